@@ -1,0 +1,26 @@
+enable_testing()
+include(GoogleTest)
+
+# GoogleTest is built from source, so that every preset has it.
+set(GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "The sources of GoogleTest")
+set(gtest_dir "${GOOGLETEST_SOURCE_DIR}/googletest")
+set(gmock_dir "${GOOGLETEST_SOURCE_DIR}/googlemock")
+add_library(gmock STATIC EXCLUDE_FROM_ALL "${gtest_dir}/src/gtest-all.cc" "${gmock_dir}/src/gmock-all.cc")
+target_include_directories(gmock SYSTEM PUBLIC "${gtest_dir}/include" "${gmock_dir}/include")
+target_include_directories(gmock SYSTEM PRIVATE "${gtest_dir}" "${gmock_dir}")
+target_compile_options(gmock PRIVATE -w -O0)
+
+# add_test_suite(<name> USES <library>...)
+#
+# A test program made of the sources in the current folder. CTest runs each test in a process of its own, under the
+# name <name>.<suite>.<test>.
+function(add_test_suite name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES")
+  file(GLOB sources CONFIGURE_DEPENDS *.cpp)
+  add_executable(${name}_test ${sources})
+  target_link_libraries(${name}_test PRIVATE ${arg_USES} test_support)
+  # Tests take far longer to optimise than to run.
+  target_compile_options(${name}_test PRIVATE -O0 $<$<BOOL:${WIN32}>:-Wa,-mbig-obj>)
+  gtest_discover_tests(${name}_test TEST_PREFIX "${name}." NO_PRETTY_VALUES
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+endfunction()
