@@ -1,0 +1,7 @@
+#pragma once
+
+// Brings the program's window forward, as far as a library without one can.
+void stp_set_foreground();
+
+// Lets any other process bring its window forward.
+void stp_allow_foreground();

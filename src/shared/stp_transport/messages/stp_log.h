@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "shared/core/allocation.h"
+
+class STPSpecClass;
+
+// Builds the trace lines of endpoints: logStart, any appends, logEnd. Each line goes to the host log, under the log
+// name of its originator, and then to `writeLine`.
+class STPLog {
+ public:
+  STPLog();
+  virtual ~STPLog() = default;
+
+  // A log that is not growable silently cuts a line at 16383 characters.
+  void setGrowable(bool growable) { growable_ = growable; }
+
+  // `originator` may be null, and `sending` has no effect. Starting discards an unfinished line, and reports that.
+  void logStart(STPSpecClass* originator, bool sending);
+  void logEnd(STPSpecClass* originator, bool sending);
+
+  // Null is ignored.
+  void append(const char* text);
+  void appendBytes(const void* bytes, size_t count);
+
+  void printf(const char* format, ...);
+  void vprintf(const char* format, va_list arguments);
+
+  // "0x1f", or with `separator` "0x1f, ".
+  void appendHex32(uint32_t value, bool separator) { appendHex64(value, separator); }
+  void appendHex64(uint64_t value, bool separator);
+
+  // The local time as "09:05:03.123456". The caller frees it.
+  [[nodiscard]] static char* newTimestamp();
+
+ protected:
+  // May append a prefix to the line that is starting.
+  virtual void beginLine(STPSpecClass* /*originator*/) {}
+
+  // Takes a finished line, which ends in a newline unless it is empty.
+  virtual void writeLine(const char* /*line*/) {}
+
+  // Appends the time stamp and ": ".
+  void appendTimestamp();
+
+ private:
+  static constexpr size_t kInitialCapacity = 0x4000;
+  static constexpr size_t kLargestKeptCapacity = 0x10000;
+
+  // Grows the line if it may, and returns how many of `count` more characters fit.
+  size_t makeRoom(size_t count);
+  void setCapacity(size_t capacity);
+  void setLength(size_t length);
+
+  bool growable_ = false;
+  OwnedString line_;
+  size_t capacity_ = kInitialCapacity;
+  size_t length_ = 0;
+};
+
+// Also writes each line to `file`, which may be null.
+class STPFileLog : public STPLog {
+ public:
+  STPFileLog(FILE* file, bool owns_file) : file_(file), owns_file_(owns_file) {}
+  ~STPFileLog() override;
+
+ protected:
+  void writeLine(const char* line) override;
+
+ private:
+  FILE* file_ = nullptr;
+  bool owns_file_ = false;
+};
+
+// The same, with the local time in front of each line.
+class TimestampedSTPFileLog : public STPFileLog {
+ public:
+  using STPFileLog::STPFileLog;
+
+ protected:
+  void beginLine(STPSpecClass* /*originator*/) override { appendTimestamp(); }
+};
+
+// Also writes each line to standard error at once, with the local time in front.
+class TimestampedSTPStdErrLog : public STPLog {
+ protected:
+  void beginLine(STPSpecClass* /*originator*/) override { appendTimestamp(); }
+  void writeLine(const char* line) override;
+};
+
+// Formats the local time as "09:05:03.123456" and `suffix`; the result is that of gen_snprintf.
+int stp_format_timestamp(char* buffer, size_t size, const char* suffix);
+
+// The same without a suffix, in a buffer that the next call overwrites.
+const char* stp_static_timestamp();
