@@ -139,7 +139,9 @@ class UTByteBuf {
   }
 
   void growBy(int64_t n);
-  const char* reserveKeeping(int64_t n, const void* source);
+  Owned<char> copyIfOwn(const void** source, int64_t n) const;
+  template <typename T>
+  T takeValue(int* offset) const;
   std::string_view take(int* offset, int alignment, int64_t n) const;
   std::string_view takeString(int* offset) const;
   StoredArray takeArray(int* offset, int count, int size) const;

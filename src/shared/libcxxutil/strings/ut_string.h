@@ -141,21 +141,29 @@ class UTString {
     return text;
   }
   static void releaseText(char* text);
+  // These return a zero-filled text with one reference. A builder's `size` counts the NUL.
   static char* allocPlain(int64_t length);
   static char* allocBuilder(int64_t size);
+  void adoptText(char* text) { releaseText(std::exchange(text_, text)); }
   static void putCharSink(int c, void* cursor);
 
   BuilderHeader& builder() const { return reinterpret_cast<BuilderHeader*>(text_)[-1]; }
   bool isUniqueBuilder() const { return headerWord(text_) == kOneReference + kBuilderHeaderSize; }
+  char* moveToBuilder(int added);
   char* makeUniqueBuilder();
-  void truncate(int length);
+  void setLength(int length);
 
   // Room at the end of the string, and the text that it had before: arguments that point there stay readable for as
   // long as the Tail lives.
-  class Tail;
+  struct Tail;
   Tail reserveTail(int n);
 
   char* text_;
+};
+
+struct UTString::Tail {
+  char* room = nullptr;
+  UTString previous;
 };
 
 // `!=` and the mirrored forms follow from these. A null pointer equals an empty text, and nothing is less than it.

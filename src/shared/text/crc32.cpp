@@ -1,0 +1,35 @@
+#include "shared/text/crc32.h"
+
+#include <span>
+
+namespace {
+
+constexpr uint32_t kStandardPolynomial = 0xEDB88320;  // reflected
+constexpr uint32_t kMsbPolynomial = 0x10211021;
+
+std::span<const uint8_t> bytesOf(const void* data, size_t n) { return {static_cast<const uint8_t*>(data), n}; }
+
+}  // namespace
+
+uint32_t gen_crc32(const void* data, size_t n) { return ~gen_crc32_continue(data, n, UINT32_MAX); }
+
+uint32_t gen_crc32_continue(const void* data, size_t n, uint32_t crc) {
+  return gen_crc32_lsb_update(data, n, crc, kStandardPolynomial);
+}
+
+uint32_t gen_crc32_lsb_update(const void* data, size_t n, uint32_t crc, uint32_t poly) {
+  for (const uint8_t byte : bytesOf(data, n)) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (crc & 1 ? poly : 0);
+  }
+  return crc;
+}
+
+void gen_crc32_msb_update(const void* data, size_t n, uint32_t* crc, uint32_t poly) {
+  for (const uint32_t byte : bytesOf(data, n)) {
+    *crc ^= byte << 24;
+    for (int bit = 0; bit < 8; ++bit) *crc = (*crc << 1) ^ (*crc >> 31 ? poly : 0);
+  }
+}
+
+void gen_crc32_msb(const void* data, size_t n, uint32_t* crc) { gen_crc32_msb_update(data, n, crc, kMsbPolynomial); }
