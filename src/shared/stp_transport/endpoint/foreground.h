@@ -5,3 +5,6 @@ void stp_set_foreground();
 
 // Lets any other process bring its window forward.
 void stp_allow_foreground();
+
+// How often the system has refused that.
+int stp_foreground_refusals();

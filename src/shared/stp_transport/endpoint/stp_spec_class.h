@@ -14,12 +14,12 @@
 #include "shared/stp_transport/endpoint/stp_interface.h"
 #include "shared/stp_transport/messages/stp_log.h"
 #include "shared/stp_transport/messages/stp_message.h"
+#include "shared/stp_transport/transport/stp_error.h"
 
 class RetryCondition;
 class RetryHandler;
 class STPSpecClass_HandleMessages;
 class STPTransport;
-struct STPError;
 
 // One end of one negotiated interface on one virtual connection: a transport, a local RN and a remote RN. A subclass
 // describes its interface, handles what arrives and adds a sender for each message that it sends.
@@ -120,7 +120,7 @@ class STPSpecClass {
   // Sends our lists and waits for the peer's. Without `rt` the waits end only with the connection.
   void negotiate(RetryHandler* rt, STPError* err);
   void sendNegotiate(bool synchronous, RetryHandler* rt, STPError* err);
-  // Returns `isNegotiated()`.
+  // False when the wait has failed.
   bool awaitTags(RetryHandler* rt, STPError* err);
   // Negotiates with nobody: ids and tags stay our own.
   void negotiateLocal(RetryHandler* rt);
@@ -168,22 +168,28 @@ class STPSpecClass {
  private:
   struct SendRow {
     STPMessageTableEntry entry;
-    OwnedString peer_format;  // what `entry.format` points to once the peer has told it
+    OwnedString peer_format = {};  // what `entry.format` points to once the peer has told it
   };
+
+  static constexpr STPError kNoTransport = {"Attempted send on NULL transport.", STPError::kMisuse};
 
   void installRetryHandler(RetryHandler* rt);
   STPLog* ifHeard(STPLog* log) const;
-  const char* groupNameForLog() const;
+  const char* groupNameForLog() const { return interface_.group_name ? interface_.group_name : "NULL groupName"; }
+  template <typename... Arguments>
+  void logLine(STPLog* log, const char* format, Arguments... arguments);
 
   const STPMessageTableEntry* receiveRow(int id) const;
   SendRow* sendRowNamed(std::string_view name);
-  void nameTraces(const char* group, const char* connection);
+  void nameTraces();
 
   STPError whyNotSendable(const STPMessageTableEntry& row) const;
 
+  std::unique_ptr<STPMessage> newControlMessage(STPControlId id, int flags) const;
   void writeLists(STPMessage* message) const;
   void mapTags(STPReceivedMessage* msg);
   void mapMessages(STPReceivedMessage* msg);
+  void logFormats();
   void takeFormats(STPReceivedMessage* reply);
   [[nodiscard]] bool waitUntil(const bool& done, RetryHandler* rt, STPError* err);
 
@@ -192,7 +198,7 @@ class STPSpecClass {
   void handleControl(STPReceivedMessage* msg, STPMessage* reply, int id);
   void delay(STPReceivedMessage* msg, const STPMessageTableEntry* row);
   void finishDelayed(const STPReceivedMessage* msg, const STPMessageTableEntry* row);
-  void note(const char* what, const STPReceivedMessage* msg, const STPMessageTableEntry* row) const;
+  void note(const char* format, const STPReceivedMessage* msg, const STPMessageTableEntry* row) const;
 
   int ref_count_ = 1;
   bool destroying_ = false;
@@ -229,3 +235,12 @@ class STPSpecClass {
   int call_depth_ = 0;
   int delayed_count_ = 0;  // while above 0, the endpoint holds a reference on itself
 };
+
+// Writes one whole line to `log`, which may be null.
+template <typename... Arguments>
+void STPSpecClass::logLine(STPLog* log, const char* format, Arguments... arguments) {
+  if (!log) return;
+  log->logStart(this, log == send_log_);
+  log->printf(format, arguments...);
+  log->logEnd(this, log == send_log_);
+}

@@ -8,7 +8,8 @@
 // unless the code gives the size, and the value.
 struct STPTagCode {
   enum : int32_t {
-    kSizeMask = 0x0F,
+    kBits = 8,
+    kSizeMask = 0x0F,  // 0: a length word follows the tag
     kKindMask = 0xF0,
 
     kString = 0x10,

@@ -34,10 +34,6 @@ class STPMessage {
   UTByteBuf storage;
   STPHeader header;
   bool delayed = false;  // the receiving endpoint has put this packet off
-
- protected:
-  // Zero bytes kept behind every copied packet, so that the text of a foreign one always ends.
-  static constexpr int kGuardLength = 4;
 };
 
 // A packet that arrived, with the state of the readers of text_reader.h and binary_body.h.
@@ -48,10 +44,17 @@ class STPReceivedMessage : public STPMessage {
   // A message without a header, through which any text can be read.
   explicit STPReceivedMessage(const char* text);
 
-  // The first byte behind the packet. It is a NUL.
-  char* packetEnd() const { return storage.capEnd - kGuardLength; }
+  // Where the body starts, and the first byte behind it. That byte is a NUL, so the text of any packet ends.
+  char* bodyStart() const { return body_start_; }
+  char* bodyEnd() const { return body_end_; }
 
   int in_order_offset = 0;     // binary: where the next search starts
   int window_end = 0;          // binary: where the current region ends
   char* next_field = nullptr;  // text: where the next lookup starts
+
+ private:
+  void startReading(int header_length, int body_length);
+
+  char* body_start_ = nullptr;
+  char* body_end_ = nullptr;
 };

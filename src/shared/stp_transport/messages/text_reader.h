@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "shared/stp_transport/messages/stp_message.h"
 #include "shared/stp_transport/messages/text_scan.h"
@@ -37,6 +38,10 @@ const char* stp_ascii_get_word(STPReceivedMessage* message, const char* name, in
 const char* stp_ascii_get_word_next(STPReceivedMessage* message, int* length);
 const char* stp_ascii_peek_word(STPReceivedMessage* message, int* length);
 
+// The same as views.
+std::string_view stp_ascii_get_word(STPReceivedMessage* message, const char* name);
+std::string_view stp_ascii_get_word_next(STPReceivedMessage* message);
+
 // The `*length` characters between two quotes, in place and not unescaped.
 const char* stp_ascii_get_raw_string(STPReceivedMessage* message, const char* name, int* length);
 const char* stp_ascii_parse_raw_string(STPReceivedMessage* message, int* length);
@@ -58,6 +63,26 @@ void stp_ascii_get_array_end(STPReceivedMessage* message, char** saved);
 
 // Whether the cursor has reached the end of the current array, structure or body.
 bool stp_ascii_at_level_end(const STPReceivedMessage* message);
+
+// Calls `read(index)`, which reads one element at the cursor, for each element that an array both announces and holds.
+template <typename Read>
+void stp_ascii_for_each_elem(STPReceivedMessage* message, const char* name, Read read) {
+  char* saved = nullptr;
+  const int count = stp_ascii_get_array_begin(message, &saved, name);
+  for (int index = 0; index < count && !stp_ascii_at_level_end(message); ++index) read(index);
+  stp_ascii_get_array_end(message, &saved);
+}
+
+// The same for an array of structures: calls `read()` inside each.
+template <typename Read>
+void stp_ascii_for_each_struct(STPReceivedMessage* message, const char* name, Read read) {
+  stp_ascii_for_each_elem(message, name, [&](int /*index*/) {
+    char* saved = nullptr;
+    stp_ascii_get_elem_struct_begin(message, &saved);
+    read();
+    stp_ascii_get_struct_end(message, &saved);
+  });
+}
 
 // Walk the current level: each moves the cursor to the next value and returns it, or null at the end. A field's `*name`
 // runs up to its colon.
