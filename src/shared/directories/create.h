@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Creating directories. `mode` has no effect.
+
+// 0, or -1 also when it exists.
+[[nodiscard]] int gen_mkdir_raw(const char* path, int mode);
+
+// 0 when it was created or is a directory already, else -1.
+[[nodiscard]] int gen_mkdir(const char* path, int mode);
+
+// The same, with the missing directories above it.
+[[nodiscard]] int gen_mkdir_recursive(const char* path, int mode);
+
+// Likewise, but true for success, and for a null or empty path.
+[[nodiscard]] bool gen_mkdir_parents(const char* path, int mode);
+
+// A directory's name as the system wants it: a root with its final separator, any other without.
+std::string systemDirectoryName(const char* path);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+#include "shared/text/ascii.h"
+
+// The syntax of a path: '/' and '\' both separate, and a drive prefix is a letter and a colon.
+
+inline constexpr std::string_view kPathSeparators = "/\\";
+
+// What can come before the last component: a separator or the colon of a drive.
+inline constexpr std::string_view kComponentDelimiters = "/\\:";
+
+constexpr bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
+constexpr bool isComponentDelimiter(char c) { return isPathSeparator(c) || c == ':'; }
+constexpr bool endsWithSeparator(std::string_view path) { return !path.empty() && isPathSeparator(path.back()); }
+
+constexpr bool hasDrivePrefix(std::string_view path) {
+  return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
+}
+
+// "~" alone or before a separator.
+constexpr bool hasHomePrefix(std::string_view path) {
+  return path.starts_with('~') && (path.size() == 1 || isPathSeparator(path[1]));
+}
+
+// Equality that ignores ASCII case and takes the two separators as one.
+constexpr bool isSamePathChar(char a, char b) {
+  return toAsciiLower(a) == toAsciiLower(b) || (isPathSeparator(a) && isPathSeparator(b));
+}
+
+constexpr const char* skipSeparators(const char* path) {
+  while (isPathSeparator(*path)) ++path;
+  return path;
+}
