@@ -1,0 +1,17 @@
+#include "shared/core/program.h"
+
+#include "shared/core/allocation.h"
+#include "shared/text/duplicate.h"
+
+namespace {
+
+// First to be made and so last to go: any static destructor may still write a message.
+[[gnu::init_priority(101)]] OwnedString program_name;
+[[gnu::init_priority(101)]] OwnedString program_path;
+
+}  // namespace
+
+const char* gen_getprogname() { return program_name.get(); }
+void gen_setprogname(const char* name) { program_name.reset(gen_strdup(name)); }
+const char* gen_getprogpath() { return program_path.get(); }
+void gen_setprogpath(const char* path) { program_path.reset(gen_strdup(path)); }

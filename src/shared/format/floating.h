@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shared/format/field.h"
+
+// The conversions a, e, f and g. A number has 17 significant digits at most, then zeros, and is rounded half up on
+// digits that come from scaling it by powers of ten: the last of the 17 may differ from the C library's.
+
+// Each returns the length of the field.
+int gen_fmt_float_arg(const gen_fmt_spec& spec, va_list* arguments);
+int gen_fmt_double(const gen_fmt_spec& spec, double value);
+
+// Writes the sign, if any, and for an infinity or a NaN its word, into 5 bytes. True for those two.
+bool gen_fmt_nonfinite(char* buffer, const gen_fmt_spec& spec, double value);
+
+// `sign` is what `gen_fmt_nonfinite` wrote. The conversion 'H' is the fixed form of g.
+int gen_fmt_fixed_exp(const char* sign, const gen_fmt_spec& spec, double value);
+int gen_fmt_hexfloat(const char* sign, const gen_fmt_spec& spec, double value);
+
+// Writes the magnitude's digits, `n` in all or with `fixed` `n` behind the point, and returns p such that it is
+// 0.d1d2d3... times 10 to the p.
+inline constexpr int kDigitBufferBytes = 32;
+int gen_dtoa_digits(char* buffer, double value, int n, bool fixed);

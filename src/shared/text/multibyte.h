@@ -1,0 +1,47 @@
+#pragma once
+
+// Text in the encoding of the C library's locale, where a character may take several bytes.
+
+// The longest character of the locale that `gen_setlocale` last set; 8 before that, and after a failure.
+int gen_mb_cur_max();
+char* gen_setlocale(int category, const char* locale);
+
+constexpr int gen_ishighbit(int c) { return c >> 7 & 1; }
+
+// The bytes of the first character: -1 for null, 0 for the empty text, 1 for an invalid one.
+int gen_mblen(const char* text);
+
+enum GenMbMode : int {
+  kMbLast = 0,  // the last character that lies whole within the first n bytes
+  kMbAt = 1,    // the one that holds byte n
+  kMbNext = 2,  // the first that starts behind byte n
+};
+
+// Finds a character, or the end of the text. The outputs, which may be null, get its offset, the number of characters
+// before it, and its length. Null for a null text.
+const char* gen_mb_locate(const char* text, int n, GenMbMode mode, bool stop_at_invalid, int* offset, int* index,
+                          int* length);
+
+// The same, one result at a time. For a null text the numbers are kMbNoText.
+inline constexpr int kMbNoText = -0x10000000;
+const char* gen_mb_last(const char* text, int n);
+const char* gen_mb_at(const char* text, int n);
+const char* gen_mb_next(const char* text, int n);
+int gen_mb_last_off(const char* text, int n);
+int gen_mb_at_off(const char* text, int n);
+int gen_mb_next_off(const char* text, int n);
+int gen_mb_last_idx(const char* text, int n);
+int gen_mb_at_idx(const char* text, int n);
+int gen_mb_next_idx(const char* text, int n);
+int gen_mb_last_len(const char* text, int n);
+int gen_mb_at_len(const char* text, int n);
+int gen_mb_next_len(const char* text, int n);
+
+// The characters in reverse order, for the caller to free. Null for a null, empty or invalid text.
+[[nodiscard]] char* gen_mbs_reverse(const char* text);
+
+// 0 for null.
+int gen_wcslen16(const char16_t* text);
+
+// Stores the low 16 bits and returns the next place; null for null.
+char16_t* gen_put_u16(char16_t* place, int value);
