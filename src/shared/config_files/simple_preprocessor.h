@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/config_files/integer_evaluator.h"
+#include "shared/config_files/preprocessor_interface.h"
+#include "shared/core/allocation.h"
+
+// Conditionals, includes, macros and messages; docs/attribute-files.md lists the directives and functions. A faulty
+// directive is reported and never stops the read.
+class simple_preprocessor final : public ut_simple_preprocessor_interface,
+                                  public ut_simple_integer_evaluator_client_interface {
+ public:
+  simple_preprocessor(char directive_char, const ut_macro_table* document_macros, const ut_config_hooks* hooks)
+      : directive_char_(directive_char), hooks_(hooks), document_macros_(document_macros) {}
+  ~simple_preprocessor() override;
+
+  void define(const char* name, const char* value) override { own_macros_.define(name, value); }
+  bool handleDirective(const char* line) override;
+  bool isSkipping() const override { return !conditionals_.empty() && !conditionals_.back().active; }
+  bool lastWasInclude() const override { return was_include_; }
+  bool lastWasIncludeMany() const override { return was_include_many_; }
+  const char* includePath() const override { return pending_include_.get(); }
+  const char* lookupMacro(const char* name, bool report) override { return lookupMacroString(name, report); }
+  const char* lookupMacroString(const UTString& name, bool report) override;
+  ut_macro_table* macroTable() override { return &own_macros_; }
+  ReadLimits& limits() override { return limits_; }
+
+  const char* valueOf(const char* name, bool quiet) override { return lookupMacro(name, !quiet); }
+  uint64_t callFunction(const char* name, int argc, char** args, bool quiet) override;
+
+ private:
+  struct ut_conditional {
+    // Starts a branch, which is selected when its condition holds and no earlier one was.
+    void set(bool condition) {
+      value = condition && !taken;
+      active = value && enclosing_active;
+      taken = taken || value;
+    }
+
+    UTString openingLine;
+    bool enclosing_active = false;
+    bool value = false;
+    bool active = false;  // the lines of the current branch are read
+    bool taken = false;
+    bool elseSeen = false;
+  };
+
+  bool dispatch(std::string_view word, const char* argument, const char* line);
+  bool handleInclude(std::string_view argument, bool many);
+  void pushConditional(bool condition, const char* line);
+  void handleIfdef(const char* argument, const char* line);
+  void handleElif(const char* argument);
+  bool elifQuiet() const;
+  void handleElse();
+  void handleEndif();
+  void handleDefine(const char* argument);
+  void handleEval(const char* argument);
+  void handleUndef(const char* argument);
+  uint64_t evaluate(const char* expression, bool quiet);
+
+  char directive_char_;
+  bool was_include_ = false;
+  bool was_include_many_ = false;
+  OwnedString pending_include_;
+  std::vector<ut_conditional> conditionals_;  // the innermost last
+  ut_simple_integer_evaluator evaluator_{this};
+  HookCaller hooks_;
+  ut_macro_table own_macros_;
+  const ut_macro_table* document_macros_;
+  ReadLimits limits_;
+};
