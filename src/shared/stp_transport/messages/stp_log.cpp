@@ -1,0 +1,133 @@
+#include "shared/stp_transport/messages/stp_log.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
+
+#include "platform/local_time.h"
+#include "shared/core/varargs.h"
+#include "shared/format/printf.h"
+#include "shared/logging/halyx_log.h"
+#include "shared/stp_transport/endpoint/stp_spec_class.h"
+#include "shared/text/duplicate.h"
+
+namespace {
+
+const char* categoryOf(const STPSpecClass* originator) {
+  return originator ? originator->getLogName() : "NULL originator";
+}
+
+}  // namespace
+
+STPLog::STPLog() : line_(gen_alloc<char>(kInitialCapacity)) {}
+
+void STPLog::logStart(STPSpecClass* originator, bool /*sending*/) {
+  if (length_ != 0) {
+    for (const char* category : {categoryOf(originator), "STPLogError"}) {
+      halyx_log_string(category, "logStart called but still have log data");
+    }
+    setLength(0);
+  }
+  beginLine(originator);
+}
+
+void STPLog::logEnd(STPSpecClass* originator, bool /*sending*/) {
+  const bool empty = length_ == 0;
+  if (!empty && line_.get()[length_ - 1] == '\n') setLength(length_ - 1);
+  halyx_log_string(categoryOf(originator), line_.get());
+
+  if (!empty) {
+    if (makeRoom(1) == 0) setLength(length_ - 1);
+    append("\n");
+  }
+  writeLine(line_.get());
+
+  if (growable_ && capacity_ > kLargestKeptCapacity) setCapacity(kInitialCapacity);
+  setLength(0);
+}
+
+void STPLog::append(const char* text) {
+  if (text) appendBytes(text, std::strlen(text));
+}
+
+void STPLog::appendBytes(const void* bytes, size_t count) {
+  if (!bytes) return;
+  count = makeRoom(count);
+  std::memcpy(line_.get() + length_, bytes, count);
+  setLength(length_ + count);
+}
+
+void STPLog::printf(const char* format, ...) {
+  VARIABLE_ARGUMENTS(arguments, format);
+  vprintf(format, arguments);
+}
+
+void STPLog::vprintf(const char* format, va_list arguments) {
+  const auto formatIntoLine = [&] {
+    COPY_OF_ARGUMENTS(copy, arguments);
+    const int count = gen_vsnprintf(line_.get() + length_, capacity_ - length_, format, copy);
+    return static_cast<size_t>(std::max(count, 0));
+  };
+  const size_t old_capacity = capacity_;
+  const size_t count = makeRoom(formatIntoLine());
+  if (capacity_ != old_capacity) formatIntoLine();
+  setLength(length_ + count);
+}
+
+void STPLog::appendHex64(uint64_t value, bool separator) {
+  // Whole arrays of flash contents come through here, mostly after the line has filled up.
+  if (makeRoom(1) == 0) return;
+
+  std::array<char, sizeof "0xffffffffffffffff, "> text = {'0', 'x'};
+  char* end = std::to_chars(&text[2], &text.back(), value, 16).ptr;
+  if (separator) end = std::copy_n(", ", 2, end);
+  appendBytes(text.data(), end - text.data());
+}
+
+void STPLog::appendTimestamp() {
+  append(stp_static_timestamp());
+  append(": ");
+}
+
+char* STPLog::newTimestamp() { return gen_strdup(stp_static_timestamp()); }
+
+size_t STPLog::makeRoom(size_t count) {
+  if (growable_ && length_ + count >= capacity_) setCapacity(std::bit_ceil(length_ + count + 1));
+  return std::min(count, capacity_ - 1 - length_);
+}
+
+void STPLog::setCapacity(size_t capacity) {
+  line_.reset(static_cast<char*>(gen_alloc_hooks.realloc(line_.release(), static_cast<int64_t>(capacity))));
+  capacity_ = capacity;
+}
+
+void STPLog::setLength(size_t length) {
+  length_ = length;
+  line_.get()[length] = '\0';
+}
+
+STPFileLog::~STPFileLog() {
+  if (file_ && owns_file_) std::fclose(file_);
+}
+
+void STPFileLog::writeLine(const char* line) {
+  if (file_) std::fwrite(line, 1, std::strlen(line), file_);
+}
+
+void TimestampedSTPStdErrLog::writeLine(const char* line) {
+  std::fputs(line, stderr);
+  std::fflush(stderr);
+}
+
+int stp_format_timestamp(char* buffer, size_t size, const char* suffix) {
+  const platform::TimeOfDay now = platform::localTimeOfDay();
+  return gen_snprintf(buffer, size, "%02d:%02d:%02d.%06d%s", now.hour, now.minute, now.second, now.microsecond, suffix);
+}
+
+const char* stp_static_timestamp() {
+  static char text[sizeof "09:05:03.123456"];
+  stp_format_timestamp(text, sizeof text, "");
+  return text;
+}
