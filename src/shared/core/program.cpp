@@ -13,5 +13,5 @@ namespace {
 
 const char* gen_getprogname() { return program_name.get(); }
 void gen_setprogname(const char* name) { program_name.reset(gen_strdup(name)); }
-const char* gen_getprogpath() { return program_path.get(); }
-void gen_setprogpath(const char* path) { program_path.reset(gen_strdup(path)); }
+const char* recordedProgramPath() { return program_path.get(); }
+void recordProgramPath(const char* path) { program_path.reset(gen_strdup(path)); }

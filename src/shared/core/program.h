@@ -4,5 +4,5 @@
 // start-up records them. Setting makes a copy.
 const char* gen_getprogname();
 void gen_setprogname(const char* name);
-const char* gen_getprogpath();
-void gen_setprogpath(const char* path);
+const char* recordedProgramPath();
+void recordProgramPath(const char* path);

@@ -24,7 +24,7 @@ void recordProgram(const char* argv0) {
   // FILES: absolute test and base name
   const std::string path = argv0 ? argv0 : platform::executablePath();
   gen_setprogname(path.c_str());
-  gen_setprogpath(path.c_str());
+  recordProgramPath(path.c_str());
 }
 
 void logArguments(int argc, char** argv) {
@@ -63,7 +63,7 @@ void gen_init_core(bool /*is_program*/, int* argc, char*** argv, int hook_argume
   gen_switch_init_end(argc, argv);
   if (!std::exchange(gen_init_log_context_done, true)) halyx_log_thread_context();
   // FILES: gen_viewpathing(viewpath_mode);
-  gen_init_hook(gen_getprogpath(), hook_argument);
+  gen_init_hook(recordedProgramPath(), hook_argument);
 }
 
 void gen_destruct() {
