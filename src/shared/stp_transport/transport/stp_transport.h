@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/socket.h"
 #include "shared/libcxxutil/containers/ut_list.h"
 #include "shared/libcxxutil/containers/ut_splay_set.h"
 #include "shared/stp_transport/messages/stp_message.h"
@@ -213,7 +214,7 @@ class STPTransport {
   // ---- The nesting of calls, shared by all transports of the process (transport_call_state.cpp)
 
   // The number of exchanges in progress. Taking it below 0 is fatal.
-  static int getMessageDepth();
+  static int getMessageDepth() { return message_depth_; }
   static bool isNested() { return getMessageDepth() > 0; }
   static void incMessageDepth();
   static void decMessageDepth();
@@ -233,8 +234,6 @@ class STPTransport {
   static void setOriginatorId(int id);
 
  private:
-  friend struct STPTransportProbe;
-
   using Packet = std::unique_ptr<STPReceivedMessage>;
   using PacketQueue = UTList<Packet>;
 
@@ -255,8 +254,6 @@ class STPTransport {
     int id = 0;
   };
 
-  static constexpr int kNoSocket = -1;
-
   // A transport with more than this to write stops those that forward to it from reading.
   static constexpr int kBackPressureLimit = 10 * 1024 * 1024;
 
@@ -264,6 +261,7 @@ class STPTransport {
   void registerInstance();
   void unregisterInstance();
   static bool anyExists();
+  static void freeContexts();
 
   [[nodiscard]] bool requireIdle(const char* if_connected, const char* if_listening, STPError* out);
   void dropConnection(const STPError& reason);
@@ -280,7 +278,7 @@ class STPTransport {
   void releaseBlockedSources();
   void leaveForwarding();
 
-  bool route(Packet packet);
+  bool route(Packet packet);  // false when the packet was put off
   void dispatchToAll(const STPListenerKey& key, STPReceivedMessage* packet);
   void recordSync(int sender_rn, int receiver_rn);
   void offerDelayed();
@@ -290,18 +288,25 @@ class STPTransport {
   void flush(RetryHandler* rh);
   Packet waitForReply(int sequence, RetryHandler* rh, RetryCondition* condition);
   void serviceSocket(int ms);
+  void serviceReady(int readiness);
 
+  static int message_depth_;
+  static int send_waits_;       // sends that are writing; nothing is delivered meanwhile
+  static int exclusive_waits_;  // waits for the reply to a message with STPFlag::kExclusiveWait
+  static STPCallContext* innermost_context_;
+
+  platform::SocketLibrary socket_library_;
   bool destroying_ = false;
   int ref_count_ = 1;
   int id_ = 0;
   STPError error_;
 
   bool listening_ = false;
-  int listening_socket_ = kNoSocket;
+  int listening_socket_ = platform::kNoSocket;
   bool owns_listening_socket_ = false;
   bool client_pending_ = false;
   bool connected_ = false;
-  int socket_ = kNoSocket;
+  int socket_ = platform::kNoSocket;
   bool skip_shutdown_ = false;
   std::string peer_address_;
   std::string peer_network_address_;
