@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "services/flash/interface/flashdriver_server_impl.h"
+#include "shared/stp_transport/transport/stp_error.h"
 
 class IdleConnRetryHandler;
 
@@ -16,11 +17,12 @@ class FlashDriver_Server : public FlashDriver_server_Impl {
 
   void onDisconnect() override {}
 
-  // For a driver that wants a wait with a time limit, during which the event loop runs. Host calls do not use it unless
-  // they are given it.
+  // For a driver that wants to wait with a time limit while the event loop runs, and for the outcome of that wait. Host
+  // calls use neither unless they are given them.
   IdleConnRetryHandler* idleRetryHandler() const { return idle_retry_handler_.get(); }
+  STPError* errorRecord() { return &error_; }
 
  private:
   std::unique_ptr<IdleConnRetryHandler> idle_retry_handler_;
-  std::unique_ptr<STPError> error_;
+  STPError error_;
 };

@@ -1,5 +1,7 @@
 // From a received packet to the call of a handler, and on to its reply.
 
+#include <utility>
+
 #include "shared/core/messages.h"
 #include "shared/logging/halyx_log.h"
 #include "shared/stp_transport/endpoint/foreground.h"
@@ -140,6 +142,10 @@ void STPSpecClass::finishDelayed(const STPReceivedMessage* msg, const STPMessage
                    abandoned ? "Note: Destroying STPSpecClass after delivering last delayed message on connection"
                              : "Note: Finished delivering all delayed messages on connection");
   unref();
+}
+
+void STPSpecClass::forgetDelayed() {
+  if (std::exchange(delayed_count_, 0) > 0) unref();
 }
 
 void STPSpecClass::note(const char* format, const STPReceivedMessage* msg, const STPMessageTableEntry* row) const {

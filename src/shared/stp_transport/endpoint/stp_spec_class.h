@@ -143,6 +143,9 @@ class STPSpecClass {
   // endpoint then stays alive until the packet is offered again.
   [[nodiscard]] bool deliver(STPReceivedMessage* msg, int type, int id);
 
+  // Stops waiting for the packets that it has put off, which the transport has discarded. This may delete the endpoint.
+  void forgetDelayed();
+
   // The handlers of the three control messages.
   void receiveNegotiate(STPReceivedMessage* msg);
   void replyInterface(STPReceivedMessage* msg, STPMessage* reply);

@@ -189,6 +189,7 @@ class STPTransport {
   bool canDeliver(const STPReceivedMessage* packet) const;
 
   bool hasDelayed() const { return !delayed_.empty(); }
+  void discardDelayed() { delayed_.clear(); }
 
   // ---- Waits (transport_waits.cpp). Without a retry handler they have no time limit.
 
