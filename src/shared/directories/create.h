@@ -3,6 +3,7 @@
 #include <string>
 
 // Creating directories. `mode` has no effect.
+inline constexpr int kDefaultDirectoryMode = 0755;
 
 // 0, or -1 also when it exists.
 [[nodiscard]] int gen_mkdir_raw(const char* path, int mode);

@@ -34,13 +34,23 @@ const char* gen_dirwalk_next(gen_dirwalk* walk);
 
 void gen_dirwalk_close(gen_dirwalk* walk);
 
-// Calls `action`, which returns whether it succeeded, at each remaining entry, also after a failure. True when the
-// directory could be read and every call succeeded.
+// Calls `action` with the path of each remaining entry, also after it has returned false for a failure. 0 when the
+// directory could be read and nothing failed, else -1.
 template <typename Action>
-[[nodiscard]] bool forEachEntry(gen_dirwalk& walk, Action action) {
+[[nodiscard]] int forEachEntry(gen_dirwalk& walk, Action action) {
   bool succeeded = true;
-  while (gen_dirwalk_next(&walk)) succeeded &= action();
-  return succeeded && walk.listing && !walk.listing->failed();
+  while (gen_dirwalk_next(&walk)) succeeded &= action(walk.path.get());
+  return succeeded && walk.listing && !walk.listing->failed() ? 0 : -1;
+}
+
+// The same for the files directly in `dir` that have `ext` (null: all).
+template <typename Action>
+[[nodiscard]] int forEachFile(const char* dir, const char* ext, Action action) {
+  gen_dirwalk walk;
+  if (!gen_dirwalk_open(&walk, dir)) return -1;
+  gen_dirwalk_set_file_filter(&walk, false, ext);
+  walk.skip_dirs = true;
+  return forEachEntry(walk, action);
 }
 
 // The number of entries, "." and ".." included; 0 when `dir` is no directory. An optional `*paths` receives their

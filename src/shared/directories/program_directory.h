@@ -6,6 +6,9 @@
 const char* gen_getprogdir();
 const char* gen_getprogdir2();
 
+// That warning, in the name of `function`, unless `warned`; which it sets.
+void warnOfUnknownProgram(const char* function, bool& warned);
+
 // Makes the full path name of `dir` the program directory, and returns it.
 const char* gen_setprogdir(const char* dir);
 

@@ -9,6 +9,10 @@
 // Opening files, with the arguments and results of the runtime's calls; the flags are `platform::kOpen...`. A null
 // argument fails. Child processes do not inherit a stream of the two fopen forms.
 
+// Modes for a new file: open to all, and to its owner alone.
+inline constexpr int kDefaultFileMode = 0666;
+inline constexpr int kPrivateFileMode = 0600;
+
 // Through the view path.
 [[nodiscard]] int gen_creat(const char* path, int mode);
 [[nodiscard]] int gen_open(const char* path, int flags, int mode);

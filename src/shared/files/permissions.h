@@ -15,5 +15,8 @@ int gen_chmod_add_rw(const char* path, int base_mode);
 int gen_chmod_user_write(const char* path, int base_mode);
 int gen_chmod_add_exec(const char* path);
 
+// Puts back a mode that one of those returned. Leaves errno as it is.
+void restoreMode(const char* path, int previous_mode);
+
 // Gives `target` the mode of `source` and returns it; 0 when `source` is missing.
 int gen_copymode(const char* target, const char* source);

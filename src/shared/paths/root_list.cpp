@@ -1,0 +1,200 @@
+#include "shared/paths/root_list.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/core/long_lived.h"
+#include "shared/core/scope_guard.h"
+#include "shared/directories/user_directories.h"
+#include "shared/paths/join.h"
+#include "shared/paths/normalize.h"
+#include "shared/paths/path_syntax.h"
+#include "shared/paths/resolve.h"
+#include "shared/text/compare.h"
+#include "shared/text/duplicate.h"
+#include "shared/text/string_array.h"
+#include "shared/view_path/lookup.h"
+#include "shared/view_path/view_path.h"
+
+namespace {
+
+constexpr int kMaxEntries = 128;
+constexpr int kRoomNeeded = kMaxEntries + 1;
+constexpr int kRoomAdded = kMaxEntries + 10;
+
+struct RootList {
+  ~RootList() { gen_rootlist_free(); }
+
+  char** roots = nullptr;
+  char** written_forms = nullptr;
+  int count = 0;
+  int capacity = 0;
+  int unresolved = 0;
+  int use_view_path = 0;
+};
+GEN_LONG_LIVED RootList gen_root_list;
+
+void release(char*** names, int count) {
+  if (*names) gen_strarray_free(names, &count);
+}
+
+void makeRoom(char*** roots, char*** written_forms, int start, int* capacity) {
+  if (capacity && *capacity - start >= kRoomNeeded) return;
+  for (char*** names : {roots, written_forms}) {
+    *names = capacity ? static_cast<char**>(gen_alloc_hooks.realloc(*names, (start + kRoomAdded) * sizeof(char*)))
+                      : gen_alloc<char*>(start + kRoomNeeded);
+  }
+  if (capacity) *capacity = start + kRoomAdded;
+}
+
+std::vector<std::string> splitEntries(std::string_view text) {
+  std::vector<std::string> entries;
+  for (size_t start = 0; start <= text.size() && entries.size() < kMaxEntries;) {
+    const size_t end = std::min(text.find_first_of(";,", start), text.size());
+    std::string& entry = entries.emplace_back(text.substr(start, end - start));
+    while (endsWithSeparator(entry)) entry.pop_back();
+    start = end + 1;
+  }
+  return entries;
+}
+
+bool isLoneDrive(std::string_view path) { return path.size() == 2 && hasDrivePrefix(path); }
+
+// The system would take a lone drive, which is what remains of "C:\", for the working directory on that drive.
+char* resolvedRoot(const char* entry) { return isLoneDrive(entry) ? gen_strdup(entry) : fullPathUnlessViewed(entry); }
+
+}  // namespace
+
+int gen_rootlist_parse(const char* text, bool normalise, char*** roots, char*** written_forms, int* as_given,
+                       bool resolve, int start, int* capacity, int** map, int* map_count) {
+  if (!roots || !written_forms) return 0;
+  if (as_given) *as_given = 0;
+  if (viewOf(text).empty()) {
+    release(roots, start);
+    release(written_forms, start);
+    if (capacity) *capacity = 0;
+    return 0;
+  }
+
+  makeRoom(roots, written_forms, start, capacity);
+  const std::vector<std::string> entries = splitEntries(text);
+  int* slots = nullptr;
+  if (map && map_count) {
+    *map = slots = gen_alloc<int>(entries.size());
+    *map_count = static_cast<int>(entries.size());
+  }
+
+  int count = start;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const char* entry = entries[i].c_str();
+    if (*entry == '\0') {
+      if (slots) slots[i] = kRootEntryEmpty;
+      continue;
+    }
+    const int existing = slots && !resolve ? gen_string_index(*roots, count, entry, false) : -1;
+    if (slots) slots[i] = existing < 0 ? kRootEntryNew : existing;
+    if (as_given && !resolve) *as_given = 1;
+
+    const int index = existing < 0 ? count++ : existing;
+    char*& root = (*roots)[index];
+    char*& written = (*written_forms)[index];
+    if (existing >= 0) {
+      gen_free(root);
+      gen_free(written);
+    }
+    root = resolve ? resolvedRoot(entry) : gen_strdup(entry);
+    written = gen_isabsolute(entry) && !gen_streq(entry, root) ? gen_strdup(entry) : nullptr;
+    if (normalise) gen_normalize_path(root);
+  }
+  (*roots)[count] = (*written_forms)[count] = nullptr;
+  return count;
+}
+
+int gen_rootlist_set(const char* text, bool normalise) {
+  gen_rootlist_free();
+  RootList& list = gen_root_list;
+  list.count = gen_rootlist_parse(text, normalise, &list.roots, &list.written_forms, &list.unresolved, true, 0,
+                                  &list.capacity, nullptr, nullptr);
+  return list.count;
+}
+
+int gen_rootlist_add(const char* text, bool normalise, bool keep, int** map, int* map_count) {
+  if (!keep) gen_rootlist_free();
+  RootList& list = gen_root_list;
+  const int start = list.count;
+  list.count = gen_rootlist_parse(text, normalise, &list.roots, &list.written_forms, &list.unresolved, false, start,
+                                  &list.capacity, map, map_count);
+  return list.count - start;
+}
+
+void gen_rootlist_free() {
+  RootList& list = gen_root_list;
+  release(&list.roots, list.count);
+  release(&list.written_forms, list.count);
+  list.count = list.capacity = 0;
+}
+
+int* gen_rootlist_use_viewpath() {
+  gen_root_list.use_view_path = 1;
+  return &gen_root_list.use_view_path;
+}
+
+int gen_rootlist_get(char*** roots, char*** written_forms) {
+  if (roots) *roots = gen_root_list.roots;
+  if (written_forms) *written_forms = gen_root_list.written_forms;
+  return gen_root_list.count;
+}
+
+char* gen_rootlist_find(const char* path, int* index) {
+  return gen_rootlist_find_in(path, index, gen_root_list.roots, gen_root_list.written_forms, gen_root_list.count, -1);
+}
+
+char* gen_rootlist_find_in(const char* path, int* index, char** roots, char** written_forms, int count,
+                           int as_given_override) {
+  int& unresolved = gen_root_list.unresolved;
+  const ScopedValue overridden(unresolved, as_given_override >= 0 ? as_given_override : int{unresolved});
+  if (path && gen_root_list.use_view_path && V_is_active()) {
+    if (index) *index = 0;
+    return V_node_relative(path);
+  }
+  return gen_rootlist_match(roots, written_forms, count, path, index);
+}
+
+char* gen_rootlist_match(char** roots, char** written_forms, int count, const char* path, int* index) {
+  if (index) *index = -1;
+  if (!path || !roots) return nullptr;
+  const OwnedString name(gen_root_list.unresolved || gen_isabsolute(path) ? gen_strdup(path)
+                                                                          : gen_pathcat(gen_getcwd(), path));
+  for (int i = 0; i < count; ++i) {
+    char* rest = gen_path_under_root(roots[i], name.get());
+    if (!rest && written_forms) rest = gen_path_under_root(written_forms[i], name.get());
+    if (!rest) continue;
+    if (index) *index = i;
+    return rest;
+  }
+  return nullptr;
+}
+
+char* gen_path_under_root(const char* root, const char* path) {
+  if (!root || !path) return nullptr;
+  const bool ignore_case = gen_is_drive_path(root);
+  size_t same = 0;
+  while (root[same] != '\0' &&
+         (ignore_case ? toAsciiLower(root[same]) == toAsciiLower(path[same]) : root[same] == path[same])) {
+    ++same;
+  }
+  if (*skipSeparators(root + same) != '\0') return nullptr;
+
+  const char* rest = skipSeparators(path + same);
+  if (*rest == '\0') return gen_strdup(".");
+  return endsWithSeparator({path, rest}) ? gen_strdup(rest) : nullptr;
+}
+
+bool gen_is_drive_path(const char* path) {
+  const std::string_view text = viewOf(path);
+  if (text.empty() || !isAsciiLetter(text[0])) return false;
+  const size_t backslash = text.find('\\');
+  return isLoneDrive(text) || (backslash != std::string_view::npos && text[backslash - 1] == ':');
+}
