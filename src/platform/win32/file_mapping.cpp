@@ -28,8 +28,9 @@ uint32_t mappingGranularity() {
 
 std::optional<FileView> mapFile(FileHandle file, uint64_t offset, uint64_t size, bool read_only, bool copy_on_write) {
   const uint64_t end = offset + size;
-  const HANDLE mapping = CreateFileMappingA(reinterpret_cast<HANDLE>(file), nullptr,
-                                            read_only ? PAGE_READONLY : PAGE_READWRITE, highHalf(end), lowHalf(end), nullptr);
+  const HANDLE mapping =
+      CreateFileMappingA(reinterpret_cast<HANDLE>(file), nullptr, read_only ? PAGE_READONLY : PAGE_READWRITE,
+                         highHalf(end), lowHalf(end), nullptr);
   if (!mapping) return std::nullopt;
 
   // FILE_MAP_COPY is honoured only when it stands alone.

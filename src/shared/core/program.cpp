@@ -1,13 +1,14 @@
 #include "shared/core/program.h"
 
 #include "shared/core/allocation.h"
+#include "shared/core/long_lived.h"
 #include "shared/text/duplicate.h"
 
 namespace {
 
 // First to be made and so last to go: any static destructor may still write a message.
-[[gnu::init_priority(101)]] OwnedString program_name;
-[[gnu::init_priority(101)]] OwnedString program_path;
+GEN_LONG_LIVED OwnedString program_name;
+GEN_LONG_LIVED OwnedString program_path;
 
 }  // namespace
 

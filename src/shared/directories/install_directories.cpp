@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "shared/core/exit.h"
 #include "shared/core/long_lived.h"
 #include "shared/core/messages.h"
+#include "shared/core/program.h"
 #include "shared/directories/cached_path.h"
 #include "shared/directories/environment.h"
 #include "shared/directories/program_directory.h"

@@ -4,7 +4,7 @@
 
 #include "platform/directories.h"
 #include "platform/file_status.h"
-#include "shared/core/host.h"
+#include "shared/core/host_info.h"
 #include "shared/directories/dirwalk.h"
 #include "shared/directories/remove.h"
 #include "shared/files/copy.h"

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <utility>
 
-#include "shared/core/exit.h"
 #include "shared/core/long_lived.h"
 #include "shared/core/messages.h"
+#include "shared/core/program.h"
 #include "shared/directories/cached_path.h"
 #include "shared/directories/environment.h"
 #include "shared/directories/user_directories.h"
@@ -47,7 +47,8 @@ void warnOfUnknownProgram(const char* function, bool& warned) {
 
 const char* gen_getprogdir() {
   static constinit bool warned = false;
-  const char* dir = cachedPath(program_directory, [] { return gen_findprogramdir(recordedProgramPath(), false, true); });
+  const char* dir =
+      cachedPath(program_directory, [] { return gen_findprogramdir(recordedProgramPath(), false, true); });
   if (!dir) warnOfUnknownProgram("gen_getprogdir", warned);
   return dir;
 }

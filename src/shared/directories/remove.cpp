@@ -50,7 +50,8 @@ int gen_rmtree(const char* dir) {
 int gen_empty_dir(const char* dir) {
   gen_dirwalk walk;
   if (!gen_dirwalk_open(&walk, dir)) return -1;
-  return forEachEntry(walk, [&](const char* path) { return (walk.is_dir ? gen_rmtree(path) : gen_remove_force(path)) == 0; });
+  return forEachEntry(walk,
+                      [&](const char* path) { return (walk.is_dir ? gen_rmtree(path) : gen_remove_force(path)) == 0; });
 }
 
 int gen_remove_files(const char* dir) { return removeFiles(dir, nullptr, {}); }

@@ -7,7 +7,7 @@
 #include "platform/directories.h"
 #include "platform/environment.h"
 #include "shared/core/fatal.h"
-#include "shared/core/host.h"
+#include "shared/core/host_info.h"
 #include "shared/core/long_lived.h"
 #include "shared/directories/cached_path.h"
 #include "shared/directories/create.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "shared/text/char_tests.h"
 #include "shared/text/duplicate.h"
-#include "shared/core/locale_chars.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char* gen_getline(FILE* stream, GenLineBuffer* line) {
   int c = std::getc(stream);
-  char* text = readUntil(stream, c, [](int end) { return end == '\n' || end == '\r'; }, line, lineGrowth);
+  char* text = readUntil(
+      stream, c, [](int end) { return end == '\n' || end == '\r'; }, line, lineGrowth);
   if (c == '\r') {
     c = std::getc(stream);
     if (c != '\n' && c != EOF && std::ungetc(c, stream) == EOF) return nullptr;
@@ -66,7 +67,8 @@ char* gen_getline_trimmed(FILE* stream, GenLineBuffer* line, bool skip_empty, bo
 char* gen_getword(FILE* stream, GenLineBuffer* line) {
   int c = std::getc(stream);
   while (c != EOF && gen_isspace(c)) c = std::getc(stream);
-  return readUntil(stream, c, [](int end) { return gen_isspace(end); }, line, wordGrowth);
+  return readUntil(
+      stream, c, [](int end) { return gen_isspace(end); }, line, wordGrowth);
 }
 
 char* gen_fgets_alloc(FILE* stream) {

@@ -1,8 +1,8 @@
 #include "shared/files/stream_copy.h"
 
 #include <algorithm>
-#include <cstdarg>
 
+#include "shared/core/varargs.h"
 #include "shared/files/checked_io.h"
 #include "shared/files/open.h"
 #include "shared/format/printf.h"
@@ -49,9 +49,7 @@ int gen_copy_text_file_to_stream(const char* path, FILE* stream) {
 int gen_append_printf(const char* path, const char* format, ...) {
   OwnedStream stream(gen_fopen(path, "at"));
   if (!stream) return -1;
-  va_list arguments;
-  va_start(arguments, format);
+  VARIABLE_ARGUMENTS(arguments, format);
   gen_vfprintf(stream.get(), format, arguments);
-  va_end(arguments);
   return !std::ferror(stream.get()) && std::fclose(stream.release()) == 0 ? 0 : -1;
 }

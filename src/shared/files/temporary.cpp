@@ -8,7 +8,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "shared/core/host.h"
+#include "shared/core/host_info.h"
 #include "shared/core/long_lived.h"
 #include "shared/directories/create.h"
 #include "shared/directories/environment.h"
@@ -23,7 +23,7 @@
 #include "shared/view_path/operations.h"
 #include "shared/view_path/raw_operations.h"
 
-constinit const char* (*gen_tmpdir_hook)(const char*) = gen_tmpdir;
+const char* (*gen_tmpdir_hook)(const char*) = gen_tmpdir;
 
 namespace {
 

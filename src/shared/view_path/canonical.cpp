@@ -1,13 +1,13 @@
 #include "shared/view_path/canonical.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shared/core/messages.h"
+#include "shared/core/varargs.h"
 
 namespace {
 
@@ -69,9 +69,7 @@ char* V2_compath(char* path) { return rewrite("V2_compath", path, withoutFirstRu
 
 void V_strcat_into(char* destination, const char* first, ...) {
   std::string text;
-  va_list rest;
-  va_start(rest, first);
+  VARIABLE_ARGUMENTS(rest, first);
   for (const char* part = first; part; part = va_arg(rest, const char*)) text += part;
-  va_end(rest);
   std::strcpy(destination, text.c_str());
 }

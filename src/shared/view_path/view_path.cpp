@@ -33,8 +33,8 @@ bool disabledBy(const char* variable, const char* what) {
 
 // Entries end at ':' or ';', but not at the colon of a drive.
 std::string takeEntry(std::string_view& list) {
-  const bool has_drive =
-      list.size() > 2 && (isAsciiLetter(list[0]) || isAsciiDigit(list[0])) && list[1] == ':' && isPathSeparator(list[2]);
+  const bool has_drive = list.size() > 2 && (isAsciiLetter(list[0]) || isAsciiDigit(list[0])) && list[1] == ':' &&
+                         isPathSeparator(list[2]);
   const std::string_view entry = list.substr(0, list.find_first_of(":;", has_drive ? 2 : 0));
   list.remove_prefix(std::min(entry.size() + 1, list.size()));
   return std::string(entry);
