@@ -61,7 +61,7 @@ void gen_init_core(bool /*is_program*/, int* argc, char*** argv, int hook_argume
   platform::setBinaryFileMode();
   recordProgram(*argc > 0 ? **argv : nullptr);
   gen_switch_init_end(argc, argv);
-  if (!std::exchange(gen_init_log_context_done, true)) halyx_log_thread_context();
+  if (!std::exchange(gen_init_log_context_done, true)) gen_init_log_context();
   // FILES: gen_viewpathing(viewpath_mode);
   gen_init_hook(recordedProgramPath(), hook_argument);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/logging/halyx_log.h"
+
 // Start-up of the library: sockets, the program's name and path, the switches, this thread's log context and the
 // view-path mode. It may run again, and reports nothing.
 
@@ -11,6 +13,9 @@ void gen_init_core(bool is_program, int* argc, char*** argv, int hook_argument, 
 
 // Set it beforehand to keep start-up from creating a log context.
 extern bool gen_init_log_context_done;
+
+// The calling thread's context in the host's log, which is created when it is missing.
+inline halyx_log_context* gen_init_log_context() { return halyx_log_thread_context(); }
 
 // Undoes what can be undone, once. Nothing calls it by itself.
 void gen_destruct();
