@@ -23,14 +23,6 @@ bool takeLineEnd(int c, FILE* file) {
   return true;
 }
 
-bool listFiles(const char* directory, const char* extension, UTStringList& paths) {
-  gen_dirwalk walk;
-  if (!gen_dirwalk_open(&walk, directory)) return false;
-  gen_dirwalk_set_dir_filter(&walk, /*skip_dirs=*/true, true, true);
-  gen_dirwalk_set_file_filter(&walk, /*skip_files=*/false, extension);
-  return forEachEntry(walk, [&] { return paths.pushBack(walk.path.get()) != nullptr; });
-}
-
 }  // namespace
 
 ut_attr_lexer::ut_attr_lexer(bool fatal_errors, bool word_mode, const ut_macro_table* document_macros,
@@ -125,7 +117,7 @@ void ut_attr_lexer::includeMany(const char* pattern) {
   const OwnedString named_directory(gen_dirname(pattern));
   const char* directory = named_directory ? named_directory.get() : ".";
   UTStringList paths;
-  if (!listFiles(directory, name + 1, paths)) {
+  if (forEachFile(directory, name + 1, [&](const char* path) { return paths.pushBack(path) != nullptr; }) != 0) {
     error("could not open directory \"%s\" ", directory);
     cut_short_ = true;
     return;
