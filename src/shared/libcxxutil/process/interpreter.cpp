@@ -1,0 +1,39 @@
+#include "shared/libcxxutil/process/interpreter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shared/core/allocation.h"
+#include "shared/directories/environment.h"
+#include "shared/files/permissions.h"
+#include "shared/files/stream_copy.h"
+#include "shared/files/temporary.h"
+#include "shared/text/ascii.h"
+#include "shared/text/char_tests.h"
+#include "shared/text/duplicate.h"
+#include "shared/text/quoting.h"
+
+namespace {
+
+std::string interpreterPath() {
+  if (const char* named = gen_getenv_nonempty("COMSPEC")) return named;
+  return gen_getenv("SYSTEMROOT", gen_getenv("WINDIR", "C:\\windows")) + std::string("\\system32\\cmd.exe");
+}
+
+}  // namespace
+
+char* ut_interpreter_command(const char* command) {
+  std::string text(viewOf(command));
+  std::replace(text.begin(), std::ranges::find_if(text, gen_isspace), '/', '\\');
+  if (text.find('"') == text.npos) text = OwnedString(gen_squote(text.c_str())).get();
+  return newCString(interpreterPath() + " /c " + text);
+}
+
+char* ut_make_command_file(const char* text, char** interpreter_line) {
+  *interpreter_line = nullptr;
+  OwnedString name(gen_tmpname_beside(nullptr, "cmd"));
+  if (!name || gen_append_printf(name.get(), "%s", viewOf(text).data()) != 0) return nullptr;
+  gen_chmod_add_exec(name.get());
+  *interpreter_line = ut_interpreter_command(name.get());
+  return name.release();
+}
