@@ -1,0 +1,85 @@
+#include <map>
+
+#include "reading.h"
+#include "shared/text/duplicate.h"
+
+namespace {
+
+using Preprocessor = Reading;
+
+TEST_F(Preprocessor, Conditionals) {
+  expectReads({
+      {"%if 0\na = 1\n%elif 1\nb = 1\n%elsif 1\nc = 1\n%else\nd = 1\n%endif\ne = 1", "b=1 e=1"},
+      {"  % if 0\n%elseif 0\n%else\na = 1\n%elif 1\nb = 1\n%endif", "a=1"},
+      {"%if 0\n%if 1\na = 1\n%else\nb = 1\n%endif\n%endif", ""},
+      {"%define A\n%ifdef A\na = 1\n%endif\n%ifdef a\nb = 1\n%endif", "a=1"},
+      {"%if 1\n%elif NONE\n%endif\n%if 0\n%if NONE\n%elif NONE\n%endif\n%endif", ""},
+      {"%if 0\n%elif NONE\n%endif", "", "E: macro not defined(NONE) ..."},
+      {"%define K 1\n%if 0\n%define K 2\n%eval K 3\n%undef K\n%info i\n%warning w\n%error e\n%endif\nk = ${K}", "k=1"},
+  });
+}
+
+TEST_F(Preprocessor, DefinitionsAndMessages) {
+  expectReads({
+      {"%define A  x '#' y  # note\na = \"$A\"", "a=\"x '#' y\""},
+      {"%eval N 2*3 # note\n%eval N N+5\n%eval M -1\na = \"$N $M\"", "a=\"0xb 0xffffffffffffffff\""},
+      {"%info  hello %s \n%echo e\n%warning w\n%error e\na = 1", "a=1", "I:   hello %s\nI:  e\nW:  w\nE:  e"},
+  });
+}
+
+TEST_F(Preprocessor, AFaultyDirectiveIsReportedAndTheReadGoesOn) {
+  expectReads({
+      {" %pragma x\na = 1", "a=1", "E: illegal directive: \"%pragma x\""},
+      {"%include \"\"\n%include <x\n%if 0\n%include x\n%endif", "",
+       "E: illegal directive: \"%include \"\"\"\nE: illegal directive: \"%include <x\"\n"
+       "E: illegal directive: \"%include x\""},
+      {"%elif 1\n%else\n%endif", "",
+       "E: unexpected directive: elif\nE: unexpected directive: else\nE: unexpected directive: endif"},
+      {"%if 0\n%else\n%else\na = 1\n%endif", "a=1", "E: unexpected directive: else"},
+      {"%define A\n%ifdef A B\na = 1\n%endif\n%undef A # c", "a=1",
+       "E: Unexpected token(s): B\n\nE: Unexpected token(s): # c\n"},
+      {"%if 1\n%ifdef X\na = 1", "", "E: unclosed if or ifdef, opened on line:\n\t\"%ifdef X\"."},
+  });
+}
+
+TEST_F(Preprocessor, Functions) {
+  dir.write("there", "");
+  hooks.is_defined = [](void*, const char* name) { return name[0] == 'H'; };
+  hooks.get_value = [](void*, const char* name) { return std::string(name) == "HNULL" ? nullptr : "0x20"; };
+  hooks.eval_cmd = [](void*, const char* command) { return gen_strdup(command); };
+  const std::string macros = "%define EMPTY\n%define TEN 0xA\n%define ZERO 0\n%define CHIP abc\n%define ALIAS abc\n";
+
+  const std::map<std::string, int> values = {
+      {"defined(EMPTY)", 1},
+      {"defined(NONE)", 0},
+      {"defined(HOOKED)", 1},
+      {"HOOKED + HNULL", 32},
+      {"notempty(EMPTY) + notempty(NONE)", 0},
+      {"notempty(ZERO)", 1},
+      {"istrue(TEN) + is_true(TEN)", 2},
+      {"istrue(ZERO) + istrue(NONE) + istrue(CHIP)", 0},
+      {"definedtoval(TEN, 10) + defined_to_val(TEN, \"012\")", 2},
+      {"definedtoval(TEN, 11) + definedtoval(NONE, 0)", 0},
+      {"env(ANY) + env(HNULL)", 32},
+      {"eval_cmd(\"017\") + eval_cmd(\"\")", 15},
+      {"fileexists(\"${__DIR__}/there\") + file_exists(\"${__DIR__}/absent\")", 1},
+      {"streq(CHIP, x, abc) + streq(CHIP, ALIAS)", 2},
+      {"streq(CHIP, ab, ABC)", 0},
+      {"strpref(CHIP, x, ab) + strprefix(CHIP, abcd)", 1},
+      {"0 && streq(NONE, x)", 0},
+  };
+  for (const auto& [expression, value] : values) {
+    expectReads({{macros + "%eval R " + expression + "\nr = ${R}", "r=" + std::to_string(value)}});
+  }
+
+  const std::map<std::string, std::string> faults = {
+      {"defined()", "too many arguments defined"}, {"definedtoval(A, 1, 2)", "too many arguments definedtoval"},
+      {"streq(A)", "too few arguments streq"},     {"streq(NONE, x)", "macro not defined(NONE) ..."},
+      {"strlen(A)", "unknown function: strlen"},
+  };
+  for (const auto& [expression, message] : faults) {
+    expectReads({{"%eval R " + expression + "\nr = ${R}", "r=0", "E: " + message}});
+  }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <random>
+
+#include "reading.h"
+#include "shared/view_path/operations.h"
+
+namespace {
+
+class Writer : public Reading {
+ protected:
+  Writer() {
+    document.addInt32("top", -7);
+    ut_attr_node* a = document.addChild("a");
+    a->addString("two words", "tab\t\"q\"");
+    a->addString("none", nullptr);
+    a->addInt64("big", -2);
+    ut_attr_node* b = a->addChild("b");
+    b->addStringList("texts", "x");
+    b->appendStringList("texts", nullptr);
+    b->addInt32List("numbers", 1);
+    b->appendInt32List("numbers", -2);
+    a->addChild("");
+  }
+
+  std::string written() {
+    EXPECT_TRUE(document.write(dir.path("out").c_str()));
+    std::string text = dir.read("out");
+    std::erase(text, '\r');
+    return text;
+  }
+
+  ut_attr_file document{"test", &hooks, false};
+};
+
+void writePrefix(void*, FILE* file, const char* prefix, bool flat) {
+  std::fprintf(file, "#%d[%s]\n", flat, prefix ? prefix : "null");
+}
+
+TEST_F(Writer, NestedForm) {
+  hooks.write_header = writePrefix;
+  EXPECT_EQ(written(), R"(#0[null]
+top = -7
+#0[]
+a {
+    "two words" = "tab\t\"q\""
+    none = ""
+    big = 0xfffffffffffffffe
+#0[    ]
+    b {
+        texts = { "x", "" }
+        numbers = { 1, -2 }
+    }
+#0[    ]
+     {
+    }
+}
+)");
+}
+
+TEST_F(Writer, FlatForm) {
+  hooks.write_header = writePrefix;
+  document.setStringsOnly(true);
+  EXPECT_EQ(written(),
+            "#1[null]\ntop=-7\n"
+            "#1[]\na.two words=\"tab\t\\\"q\\\"\"\na.none=\"\"\na.big=0xfffffffffffffffe\n"
+            "#1[a]\na.b.texts=...\na.b.numbers=...\n"
+            "#1[a]\n");
+}
+
+TEST_F(Writer, Failures) {
+  EXPECT_EQ(messagesOf([&] { EXPECT_FALSE(document.write(dir.path("absent/out").c_str())); }), "");
+
+  const std::string path = dir.write("out", "");
+  hooks.open = [](void*, const char* path, const char*) { return V_fopen(path, "r"); };
+  EXPECT_EQ(messagesOf([&] { EXPECT_FALSE(document.write(path.c_str())); }), "E: failed when writing " + path);
+}
+
+// Any byte but '$', which starts a macro reference on reading, and 26, which ends a text file on Windows.
+std::string randomText(std::mt19937& random, int lowest) {
+  std::string text(random() % 8, '\0');
+  for (char& c : text) {
+    do {
+      c = static_cast<char>(random() % 2 ? "\"'\\#%{}x0 "[random() % 10] : lowest + random() % (256 - lowest));
+    } while (c == '$' || c == 26);
+  }
+  return text;
+}
+
+void fillRandomly(ut_attr_node& node, std::mt19937& random, int depth) {
+  for (int i = random() % 6; i > 0; --i) {
+    const std::string name = randomText(random, ' ') + std::to_string(i);
+    const auto number = static_cast<int32_t>(random());
+    switch (random() % 5) {
+      case 0: node.setString(name.c_str(), randomText(random, 1).c_str()); break;
+      case 1: node.setInt32(name.c_str(), number); break;
+      case 2: node.setInt64(name.c_str(), (int64_t{number} | 1) * 0x1'0000'0000 + random() % 1000); break;
+      case 3:
+        for (int n = 0; n < i; ++n) node.appendStringList(name.c_str(), randomText(random, 1).c_str());
+        break;
+      default:
+        for (int n = 0; n < i; ++n) node.appendInt32List(name.c_str(), number >> (8 * n % 32));
+    }
+  }
+  for (int i = depth > 0 ? random() % 4 : 0; i > 0; --i) {
+    fillRandomly(*node.findOrAddChild(randomText(random, ' ').c_str()), random, depth - 1);
+  }
+}
+
+TEST_F(Writer, GeneratedTreesReadBackUnchanged) {
+  const std::string path = dir.path("out");
+  for (unsigned seed = 0; seed < 200; ++seed) {
+    std::mt19937 random(seed);
+    ut_attr_file original("original", nullptr, false);
+    fillRandomly(original, random, 3);
+    ASSERT_TRUE(original.write(path.c_str()));
+
+    ut_attr_file copy("copy", nullptr, false);
+    copy.setIntegerLists(true);
+    ASSERT_TRUE(copy.read(path.c_str())) << seed;
+    ASSERT_EQ(treeOf(copy), treeOf(original)) << seed;
+  }
+}
+
+}  // namespace
