@@ -1,0 +1,62 @@
+// Reads attribute files and writes the tree out again. The first byte chooses the options; form feeds divide the rest
+// into the files "0", "1" and so on, of which "0" is the main one.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shared/config_files/attr_file.h"
+#include "shared/text/duplicate.h"
+
+namespace {
+
+using Files = std::vector<std::string>;
+
+FILE* openInMemory(void* user_data, const char* path, const char* mode) {
+  if (*mode == 'w') return std::fopen("/dev/null", "w");
+  Files& files = *static_cast<Files*>(user_data);
+  const std::string_view name = path;
+  const size_t index = name.empty() ? files.size() : static_cast<size_t>(name.back() - '0');
+  return index < files.size() ? fmemopen(files[index].data(), files[index].size(), "r") : nullptr;
+}
+
+// Macros that start with H are their own name less that letter, in a buffer that the next one takes over.
+bool isHookMacro(void*, const char* name) { return *name == 'H'; }
+
+const char* hookMacroValue(void*, const char* name) {
+  static UTString value;
+  value = *name == 'H' ? name + 1 : nullptr;
+  return value.textOrNull();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  Files files(1);
+  for (size_t i = 1; i < size; ++i) {
+    if (data[i] == '\f') {
+      files.emplace_back();
+    } else {
+      files.back() += static_cast<char>(data[i]);
+    }
+  }
+
+  ut_config_hooks hooks;
+  hooks.user_data = &files;
+  hooks.open = openInMemory;
+  hooks.is_defined = isHookMacro;
+  hooks.get_value = hookMacroValue;
+  hooks.eval_cmd = [](void*, const char* command) { return gen_strdup(command); };
+
+  ut_attr_file document("fuzz", &hooks, false);
+  document.setStringsOnly(data[0] & 1);
+  document.setSizeSuffixes(data[0] & 2);
+  document.setIntegerLists(data[0] & 4);
+  document.setImportMacros(data[0] & 8);
+  const bool whole = document.read("0");
+  if (whole == document.hadError() || !document.write("out")) std::abort();
+  return 0;
+}
