@@ -1,0 +1,122 @@
+#include "shared/directories/environment.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shared/core/program.h"
+#include "shared/directories/program_directory.h"
+#include "shared/directories/user_directories.h"
+#include "shared/files/status.h"
+#include "support/fresh_process.h"
+#include "support/scoped_env.h"
+#include "support/stderr_of.h"
+#include "support/taken.h"
+#include "support/temp_dir.h"
+#include "support/working_directory.h"
+
+namespace {
+
+TEST(Environment, EmptyCountsAsUnset) {
+  const ScopedEnv restored("DOR4AZE_TEST", std::nullopt);
+  EXPECT_TRUE(gen_setenv("DOR4AZE_TEST", std::string(5000, 'v').c_str()));
+  EXPECT_EQ(gen_getenv("DOR4AZE_TEST", "default"), std::string(5000, 'v'));
+  EXPECT_TRUE(gen_setenv("DOR4AZE_TEST", nullptr));
+  EXPECT_STREQ(gen_getenv("DOR4AZE_TEST", "default"), "default");
+  EXPECT_FALSE(gen_setenv("", "x") || gen_setenv("DOR4AZE_TEST=a", "x"));
+  EXPECT_EQ(gen_getenv_nonempty(nullptr), nullptr);
+}
+
+TEST(Environment, StepsThroughAList) {
+  char buffer[3];
+  const char* rest = gen_next_path_element(";;abc;d;", buffer, 2);
+  EXPECT_STREQ(buffer, "ab");
+  ASSERT_STREQ(rest, ";d;");
+  rest = gen_next_path_element(rest, buffer, 2);
+  EXPECT_STREQ(buffer, "d");
+  EXPECT_EQ(gen_next_path_element(rest, buffer, 2), nullptr);
+}
+
+TEST(UserDirectories, TheWorkingDirectoryIsKeptUntilForgotten) {
+  const TempDir dir;
+  const ScopedWorkingDirectory inside(dir.native());
+  EXPECT_EQ(gen_getcwd(), dir.path());
+  std::filesystem::create_directory("sub");
+  std::filesystem::current_path("sub");
+  EXPECT_EQ(gen_getcwd(), dir.path());
+  gen_forget_cwd();
+  EXPECT_EQ(gen_getcwd(), dir.path("sub"));
+}
+
+TEST(UserDirectories, OutlastTheVariablesThatNamedThem) {
+  inFreshProcess([] {
+    const TempDir dir;
+    const ScopedEnv no_home("HOME", std::nullopt);
+    EXPECT_EQ(gen_gethomedir(), nullptr);
+    {
+      const ScopedEnv home("HOME", "C:\\home");
+      const ScopedEnv appdata("APPDATA", dir.path());
+      EXPECT_STREQ(gen_gethomedir(), "C:\\home");
+      EXPECT_EQ(gen_getappdatadir(), dir.path());
+    }
+    EXPECT_STREQ(gen_gethomedir(), "C:\\home");
+    EXPECT_EQ(gen_getappdatadir(), dir.path());
+  });
+}
+
+TEST(UserDirectories, SomeDirectoryStandsInForAMissingAppData) {
+  inFreshProcess([] {
+    const TempDir dir;
+    const ScopedEnv appdata("APPDATA", dir.path("missing"));
+    const ScopedEnv home("HOME", std::nullopt);
+    const ScopedEnv profile("USERPROFILE", std::nullopt);
+    gen_setprogdir(dir.path("bin").c_str());
+    EXPECT_EQ(gen_isdir(gen_getappdatadir()), 1);
+    EXPECT_FALSE(dir.exists("missing"));
+  });
+}
+
+TEST(ProgramDirectory, IsFoundFromTheRecordedPath) {
+  inFreshProcess([] {
+    const TempDir dir;
+    const ScopedWorkingDirectory inside(dir.native());
+    EXPECT_THAT(stderrOf([] { EXPECT_EQ(gen_getprogdir(), nullptr); }),
+                testing::HasSubstr("gen_getprogdir(): for (null) returns NULL\n\tmost likely gen_init() was not"));
+    EXPECT_EQ(stderrOf(gen_getprogdir), "");
+
+    dir.write("bin/host.exe", "");
+    dir.write("tools/host.exe", "");
+    dir.write("tools/make.exe", "");
+    dir.write("here.exe", "");
+    recordProgramPath("bin/host");
+    gen_setprogname("host");
+    EXPECT_EQ(gen_getprogpath(), dir.path("bin/host"));
+
+    const ScopedEnv path("PATH", std::string(5000, 'x') + ";;tools");
+    EXPECT_EQ(taken(gen_findprogram("make", true, false)), "tools\\make");
+    EXPECT_EQ(taken(gen_findprogram("here", false, true)), dir.path("here"));
+    EXPECT_EQ(taken(gen_findprogramdir("host", false, true)), dir.path("tools"));
+    EXPECT_EQ(taken(gen_findprogramdir("host", true, true)), dir.path("bin"));
+    EXPECT_EQ(gen_findprogram("./make", true, true), nullptr);
+
+    const ScopedEnv short_path("PATH", dir.path("tools"));
+    gen_prepend_progdir_to_path();
+    EXPECT_EQ(gen_getenv("PATH", ""), dir.path("bin") + ';' + dir.path("tools"));
+  });
+}
+
+TEST(ProgramDirectory, TellsADevelopmentTree) {
+  const TempDir dir;
+  const auto in_tree = [&](const char* name) { return gen_dir_in_source_tree(dir.path(name).c_str()); };
+  dir.write("tree/src/target/x", "");
+  EXPECT_FALSE(in_tree("tree/bin"));
+  dir.write("tree/src/configuration/x", "");
+  EXPECT_TRUE(in_tree("tree/bin"));
+  dir.write("elsewhere/.redirect_host32", "../tree/bin\r\n");
+  EXPECT_TRUE(in_tree("elsewhere"));
+  dir.write("tree/bin/defaults/x", "");
+  EXPECT_FALSE(in_tree("tree/bin") || in_tree("elsewhere"));
+}
+
+}  // namespace

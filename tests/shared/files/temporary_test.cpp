@@ -1,0 +1,117 @@
+#include "shared/files/temporary.h"
+
+#include <gmock/gmock.h>
+
+#include <charconv>
+#include <filesystem>
+#include <string>
+
+#include "shared/core/host_info.h"
+#include "shared/core/scope_guard.h"
+#include "shared/files/open.h"
+#include "support/fresh_process.h"
+#include "support/scoped_env.h"
+#include "support/taken.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing::EndsWith;
+using testing::StartsWith;
+
+class Temporary : public testing::Test {
+ protected:
+  const TempDir dir;
+  const std::string root = dir.path();
+  const ScopedValue<const char* (*)(const char*)> hook_{gen_tmpdir_hook, [](const char* wanted) { return wanted; }};
+  const ScopedEnv not_imposed_{"BUILDER_TEMPORARY_NAME", std::nullopt};
+};
+
+TEST(TemporaryDirectory, IsTheFirstUsableOne) {
+  inFreshProcess([] {
+    const TempDir dir;
+    const std::string fallback = dir.path();
+    const ScopedEnv tmp("TMP", dir.path("tmp"));
+    const ScopedEnv temp("TEMP", dir.path("temp"));
+    EXPECT_STREQ(gen_tmpdir(nullptr), "\\");
+    EXPECT_EQ(gen_tmpdir(fallback.c_str()), fallback);
+    EXPECT_EQ(gen_tmpdir(gen_tmpdir(nullptr)), fallback);
+    for (const char* name : {"temp", "tmp"}) {
+      std::filesystem::create_directory(dir.native(name));
+      EXPECT_NE(gen_tmpdir(nullptr), dir.path(name));
+      EXPECT_EQ(gen_tmpdir(fallback.c_str()), dir.path(name));
+    }
+    EXPECT_THAT(*taken(gen_tmpname_beside(nullptr, "o")), StartsWith(dir.path("tmp/tw_")));
+  });
+}
+
+TEST(TemporaryName, CountsInBase32PastNamesInUse) {
+  inFreshProcess([] {
+    const TempDir dir;
+    const ScopedEnv not_imposed("BUILDER_TEMPORARY_NAME", std::nullopt);
+    char digits[8] = {};
+    const std::string id(digits, std::to_chars(digits, digits + 7, gen_getpid(), 32).ptr);
+    const std::string base = "tw_" + std::string(7 - id.size(), '0') + id;
+    const auto next = [&](const char* ext) { return taken(gen_tmpname_beside(dir.path("x").c_str(), ext)); };
+
+    EXPECT_EQ(next(nullptr), dir.path(base + "1."));
+    dir.write(base + "2.o", "");
+    EXPECT_EQ(next(".o"), dir.path(base + "3.o"));
+    for (int counter = 4; counter < 32; ++counter) next("o");
+    EXPECT_EQ(next("o"), dir.path(base + "10.o"));
+
+    // A name that is settled stays when a later one has to move on.
+    dir.write(base + "11.b", "");
+    char names[3][300];
+    EXPECT_EQ(gen_tmpname_in(dir.path().c_str(), names[0], "a", names[1], "b", names[2], "c"), names[0]);
+    EXPECT_EQ(names[0], dir.path(base + "11.a"));
+    EXPECT_EQ(names[1], dir.path(base + "12.b"));
+    EXPECT_EQ(names[2], dir.path(base + "12.c"));
+  });
+}
+
+TEST_F(Temporary, AnImposedNameIsTriedFirst) {
+  for (const char* imposed : {"job.tmp", "job.tmp."}) {
+    const ScopedEnv name("BUILDER_TEMPORARY_NAME", imposed);
+    EXPECT_EQ(taken(gen_tmpname(root.c_str(), nullptr, "o")), dir.path("job.tmp.o"));
+  }
+  const ScopedEnv name("BUILDER_TEMPORARY_NAME", "job");
+  dir.write("job.o", "");
+  const std::string counted = *taken(gen_tmpname(root.c_str(), nullptr, "o"));
+  EXPECT_THAT(counted, testing::AllOf(StartsWith(root), EndsWith(".o"), testing::Not(testing::HasSubstr("job"))));
+
+  const std::string long_dir(5000, 'd');
+  EXPECT_EQ(taken(gen_tmpname2(root.c_str(), nullptr, "a", long_dir.c_str(), "b")), dir.path("job.a"));
+}
+
+TEST_F(Temporary, DirectoriesCountInLettersThenDigits) {
+  char base[8];
+  std::snprintf(base, sizeof base, "tw%04X", gen_getpid() & 0xffff);
+  std::vector<std::string> made;
+  while (const auto path = taken(gen_mktmpdir(root.c_str(), 0700))) made.push_back(*path);
+  ASSERT_EQ(made.size(), 1296u);
+  for (const auto& [index, end] : {std::pair{0, "aa"}, {25, "az"}, {26, "a0"}, {36, "ba"}, {1295, "99"}}) {
+    EXPECT_EQ(made[index], dir.path(std::string(base) + end));
+  }
+  EXPECT_EQ(gen_mktmpdir(dir.path("missing").c_str(), 0700), nullptr);
+}
+
+TEST_F(Temporary, EachFileIsNew) {
+  std::string first = dir.path("fXXXXXX");
+  std::string second = first;
+  EXPECT_TRUE(OwnedDescriptor(gen_mkstemp(first.data())));
+  OwnedStream stream(gen_mkstemp_fopen(second.data(), "wb"));
+  ASSERT_TRUE(stream);
+  std::fputs("text", stream.get());
+  stream.reset();
+  EXPECT_EQ(dir.read(first.substr(root.size() + 1)), "");
+  EXPECT_EQ(dir.read(second.substr(root.size() + 1)), "text");
+
+  for (const char* bad : {"missing/fXXXXXX", "fXXXXX"}) {
+    std::string pattern = dir.path(bad);
+    EXPECT_EQ(gen_mkstemp(pattern.data()), -1);
+    EXPECT_EQ(pattern, dir.path(bad));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "shared/paths/root_list.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/taken.h"
+#include "support/temp_dir.h"
+#include "support/working_directory.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class RootList : public testing::Test {
+ protected:
+  ~RootList() override { gen_rootlist_free(); }
+
+  static std::vector<std::string> roots() {
+    char** names = nullptr;
+    const int count = gen_rootlist_get(&names, nullptr);
+    EXPECT_EQ(names[count], nullptr);
+    return {names, names + count};
+  }
+
+  // Adds to the list, and returns the index map.
+  static std::vector<int> add(const std::string& text) {
+    int* map = nullptr;
+    int count = 0;
+    gen_rootlist_add(text.c_str(), false, true, &map, &count);
+    const Owned<int> owner(map);
+    return {map, map + count};
+  }
+};
+
+TEST_F(RootList, MapsEachEntryToItsRoot) {
+  EXPECT_THAT(add("a;;b\\"), ElementsAre(-1, -2, -1));
+  EXPECT_THAT(add("B,c;C;"), ElementsAre(1, -1, 2, -2));
+  EXPECT_THAT(roots(), ElementsAre("a", "B", "C"));
+  EXPECT_EQ(gen_rootlist_add("a/./x", true, true, nullptr, nullptr), 1);
+  EXPECT_THAT(roots(), ElementsAre("a", "B", "C", "a\\x"));
+  EXPECT_EQ(gen_rootlist_add("d;d", false, false, nullptr, nullptr), 2);
+  EXPECT_THAT(roots(), ElementsAre("d", "d"));
+}
+
+TEST_F(RootList, TakesAtMost128EntriesEachTime) {
+  for (const std::string prefix : {"a", "b", "c"}) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += prefix + std::to_string(i) + ';';
+    EXPECT_EQ(add(text).size(), 128u);
+  }
+  EXPECT_EQ(roots().size(), 3 * 128u);
+  EXPECT_EQ(roots().back(), "c127");
+}
+
+TEST_F(RootList, FindsAPathUnderARootOrItsWrittenForm) {
+  const TempDir dir;
+  const ScopedWorkingDirectory inside(dir.native());
+  ASSERT_EQ(gen_rootlist_set("C:/proj/;sub", false), 2);
+  EXPECT_THAT(roots(), ElementsAre("C:\\proj", dir.path("sub")));
+
+  int index = 7;
+  EXPECT_EQ(taken(gen_rootlist_find("c:\\PROJ\\src\\m.txt", &index)), "src\\m.txt");
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(taken(gen_rootlist_find("C:/proj/x", nullptr)), "x");
+  EXPECT_EQ(gen_rootlist_find("C:\\project\\x", &index), nullptr);
+  EXPECT_EQ(index, -1);
+
+  char** names = nullptr;
+  gen_rootlist_get(&names, nullptr);
+  EXPECT_EQ(gen_rootlist_find_in("sub/x", &index, names, nullptr, 2, 1), nullptr);
+  EXPECT_EQ(taken(gen_rootlist_find("sub/x", &index)), "x");
+  EXPECT_EQ(index, 1);
+}
+
+TEST_F(RootList, UnresolvedRootsMatchRelativePathsAsWritten) {
+  add("sub");
+  EXPECT_EQ(taken(gen_rootlist_find("sub/x", nullptr)), "x");
+}
+
+TEST_F(RootList, TheRootOfTheCurrentDriveIsNotTheWorkingDirectory) {
+  const TempDir dir;
+  const ScopedWorkingDirectory inside(dir.native());
+  const std::string drive_root = dir.path().substr(0, 3);
+  gen_rootlist_set(drive_root.c_str(), false);
+  EXPECT_EQ(taken(gen_rootlist_find((drive_root + "x").c_str(), nullptr)), "x");
+}
+
+TEST(PathUnderRoot, FoldsOnlyTheLettersOfADrivePath) {
+  const std::tuple<const char*, const char*, std::optional<std::string>> cases[] = {
+      {"C:\\proj", "c:\\PROJ", "."},    {"C:\\proj\\", "C:\\proj", "."}, {"C:\\proj\\", "C:\\proj\\x", "x"},
+      {"C:\\proj", "C:\\proj//x", "x"}, {"C:\\proj", "C:\\pro", {}},     {"/r", "/R/x", {}},
+      {"C:\\[a]", "C:\\{a}\\x", {}},    {"C:\\a@", "C:\\a`\\x", {}},     {"C:\\a ", "C:\\a", {}},
+      {"C:\\\xC4", "C:\\\xE4\\x", {}},  {"C:/proj", "C:/PROJ/x", {}}};
+  for (const auto& [root, path, rest] : cases) EXPECT_EQ(taken(gen_path_under_root(root, path)), rest) << path;
+}
+
+}  // namespace
