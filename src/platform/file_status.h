@@ -22,11 +22,17 @@ struct FileStatus {
   int32_t uid = 0;
   int32_t gid = 0;
   uint64_t rdev = 0;
+  int32_t size = 0;  // the low 32 bits
+  int32_t reserved1[2] = {};
   int64_t atime = 0;
   int64_t mtime = 0;
   int64_t ctime = 0;
   uint64_t ino = 0;
-  int64_t size = 0;
+  int64_t size64 = 0;
+  uint64_t reserved2 = 0;
+
+  bool isDirectory() const { return (mode & kModeTypeMask) == kModeDirectory; }
+  bool isRegular() const { return (mode & kModeTypeMask) == kModeRegular; }
 };
 
 [[nodiscard]] std::optional<FileStatus> statusOfPath(const char* path);

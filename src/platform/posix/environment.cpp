@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/file_status.h"
 #include "platform/posix/native_path.h"
 
 namespace platform {
@@ -63,8 +64,11 @@ std::optional<std::string> userName() {
 }
 
 std::optional<std::string> applicationDataDirectory() {
+  // On Windows this variable and the system's folder are one and the same.
+  if (const char* named = std::getenv("APPDATA"); named && kindOfEntry(named) == EntryKind::kDirectory) return named;
+
   const char* home = std::getenv("HOME");
-  if (!home || *home == '\0') return std::nullopt;
+  if (!home || kindOfEntry(home) != EntryKind::kDirectory) return std::nullopt;
   const std::string directory = toNativePath(home) + "/.config";
   if (mkdir(directory.c_str(), S_IRWXU) != 0 && errno != EEXIST) return std::nullopt;
   return fromNativePath(directory);

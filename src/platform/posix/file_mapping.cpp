@@ -17,7 +17,7 @@ std::optional<FileView> mapFile(FileHandle file, uint64_t offset, uint64_t size,
   const int descriptor = static_cast<int>(file);
   const auto status = statusOfDescriptor(descriptor);
   if (!status) return std::nullopt;
-  const auto file_size = static_cast<uint64_t>(status->size);
+  const auto file_size = static_cast<uint64_t>(status->size64);
   if (offset == 0 && size == 0) size = file_size;
 
   // A page beyond the end would be mapped without complaint, and kill the process when it is touched.

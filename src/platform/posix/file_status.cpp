@@ -19,6 +19,7 @@ static_assert(kModeTypeMask == S_IFMT && kModeDirectory == S_IFDIR && kModeRegul
 static_assert(kAccessExists == F_OK && kAccessExecute == X_OK && kAccessWrite == W_OK && kAccessRead == R_OK);
 
 FileStatus convert(const struct stat& native) {
+  const int64_t size = S_ISDIR(native.st_mode) ? 0 : native.st_size;
   return {
       .dev = native.st_dev,
       .mode = (native.st_mode & S_IFMT) | kAllRead | (native.st_mode & S_IWUSR ? kAllWrite : 0) |
@@ -27,11 +28,12 @@ FileStatus convert(const struct stat& native) {
       .uid = static_cast<int32_t>(native.st_uid),
       .gid = static_cast<int32_t>(native.st_gid),
       .rdev = native.st_rdev,
+      .size = static_cast<int32_t>(size),
       .atime = native.st_atime,
       .mtime = native.st_mtime,
       .ctime = native.st_ctime,
       .ino = native.st_ino,
-      .size = S_ISDIR(native.st_mode) ? 0 : native.st_size,
+      .size64 = size,
   };
 }
 
@@ -54,7 +56,7 @@ int testAccess(const char* path, int mode) { return access(toNativePath(path).c_
 EntryKind kindOfEntry(const char* path) {
   const auto status = statusOfPath(path);
   if (!status) return EntryKind::kMissing;
-  return S_ISDIR(status->mode) ? EntryKind::kDirectory : EntryKind::kFile;
+  return status->isDirectory() ? EntryKind::kDirectory : EntryKind::kFile;
 }
 
 EntryKind kindOfProgram(const char* path) {
@@ -65,7 +67,7 @@ EntryKind kindOfProgram(const char* path) {
 
   name.resize(name.size() - kExtension.size());
   const auto status = statusOfPath(name.c_str());
-  return status && S_ISREG(status->mode) && (status->mode & S_IXUSR) ? EntryKind::kFile : EntryKind::kMissing;
+  return status && status->isRegular() && (status->mode & S_IXUSR) ? EntryKind::kFile : EntryKind::kMissing;
 }
 
 bool isLink(const char* path) {

@@ -22,11 +22,12 @@ FileStatus convert(const struct _stat64& native) {
       .uid = native.st_uid,
       .gid = native.st_gid,
       .rdev = native.st_rdev,
+      .size = static_cast<int32_t>(native.st_size),
       .atime = native.st_atime,
       .mtime = native.st_mtime,
       .ctime = native.st_ctime,
       .ino = native.st_ino,
-      .size = native.st_size,
+      .size64 = native.st_size,
   };
 }
 
@@ -69,8 +70,14 @@ EntryKind kindOfEntry(const char* path) {
 EntryKind kindOfProgram(const char* path) { return kindOfEntry(path); }
 
 bool isLink(const char* path) {
+  WIN32_FIND_DATAA found{};
   const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  const HANDLE search = FindFirstFileA(path, &found);
+  if (search == INVALID_HANDLE_VALUE) return true;  // the answer that can do no harm
+  FindClose(search);
+  // Other reparse points, such as the folders of a cloud drive, hold their own contents.
+  return IsReparseTagNameSurrogate(found.dwReserved0);
 }
 
 bool isSameFile(const char* a, const char* b) {

@@ -16,23 +16,9 @@ namespace {
 
 using platform::EntryKind;
 
-int fill(gen_statbuf* record, const std::optional<platform::FileStatus>& status) {
+int fill(gen_statbuf* record, const std::optional<gen_statbuf>& status) {
   if (!record) return -1;
-  const platform::FileStatus known = status.value_or(platform::FileStatus{});
-  *record = {
-      .dev = known.dev,
-      .mode = known.mode,
-      .nlink = known.nlink,
-      .uid = known.uid,
-      .gid = known.gid,
-      .rdev = known.rdev,
-      .size = static_cast<int32_t>(known.size),
-      .atime = known.atime,
-      .mtime = known.mtime,
-      .ctime = known.ctime,
-      .ino = known.ino,
-      .size64 = known.size,
-  };
+  *record = status.value_or(gen_statbuf{});
   return status ? 0 : -1;
 }
 
@@ -48,8 +34,11 @@ int64_t measuredSize(const char* path) {
 int gen_stat64(const char* path, gen_statbuf* status) {
   auto found = path ? platform::statusOfPath(path) : std::nullopt;
   // The size in the directory lags behind for a file that is being written, and is 0 for a link.
-  if (found && (found->mode & platform::kModeTypeMask) == platform::kModeRegular) {
-    if (const int64_t size = measuredSize(path); size >= 0) found->size = size;
+  if (found && found->isRegular()) {
+    if (const int64_t size = measuredSize(path); size >= 0) {
+      found->size64 = size;
+      found->size = static_cast<int32_t>(size);
+    }
   }
   return fill(status, found);
 }

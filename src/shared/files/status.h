@@ -4,25 +4,7 @@
 
 #include "platform/file_status.h"
 
-// Times are in seconds since 1970; the bits of `mode` are `platform::kMode...`.
-struct gen_statbuf {
-  uint64_t dev = 0;
-  uint32_t mode = 0;
-  int32_t nlink = 0;
-  int32_t uid = 0;
-  int32_t gid = 0;
-  uint64_t rdev = 0;
-  int32_t size = 0;  // the low 32 bits
-  int32_t reserved1[2] = {};
-  int64_t atime = 0;
-  int64_t mtime = 0;
-  int64_t ctime = 0;
-  uint64_t ino = 0;
-  int64_t size64 = 0;
-  uint64_t reserved2 = 0;
-
-  bool isDirectory() const { return (mode & platform::kModeTypeMask) == platform::kModeDirectory; }
-};
+using gen_statbuf = platform::FileStatus;
 
 // 0, or -1 and an all-zero record. The path is not looked up in the view path.
 [[nodiscard]] int gen_stat64(const char* path, gen_statbuf* status);

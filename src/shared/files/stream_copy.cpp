@@ -30,7 +30,7 @@ int gen_copy_stream(FILE* from, FILE* to, int64_t n) {
   char chunk[kChunkSize];
   for (int64_t copied = 0; copied != n;) {
     const size_t count = std::fread(chunk, 1, n < 0 ? kChunkSize : std::min(kChunkSize, n - copied), from);
-    if (count == 0) return n < 0 && !std::ferror(from) ? 0 : kInputFailed;
+    if (count == 0) return n < 0 && std::feof(from) ? 0 : kInputFailed;
     if (std::fwrite(chunk, 1, count, to) != count) return kOutputFailed;
     copied += static_cast<int64_t>(count);
   }

@@ -72,6 +72,7 @@ TEST(UserDirectories, SomeDirectoryStandsInForAMissingAppData) {
     const ScopedEnv home("HOME", std::nullopt);
     const ScopedEnv profile("USERPROFILE", std::nullopt);
     gen_setprogdir(dir.path("bin").c_str());
+    // The shell's folder on Windows; on Linux one beside the program, where no home is left.
     EXPECT_EQ(gen_isdir(gen_getappdatadir()), 1);
     EXPECT_FALSE(dir.exists("missing"));
   });
