@@ -3,14 +3,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/handles.h"
+
 namespace platform {
-
-// The system's own handle of an open file.
-using FileHandle = intptr_t;
-inline constexpr FileHandle kNoFileHandle = -1;
-
-// The handle stays the descriptor's.
-FileHandle handleOfDescriptor(int descriptor);
 
 // A view starts at a multiple of this.
 uint32_t mappingGranularity();
@@ -22,7 +17,7 @@ struct FileView {
 
 // Maps `size` bytes from `offset`; with both 0, the whole file. A file that is too short grows, unless `read_only`:
 // then there is no view. What is written to a `copy_on_write` view never reaches the file. The view outlives `file`.
-[[nodiscard]] std::optional<FileView> mapFile(FileHandle file, uint64_t offset, uint64_t size, bool read_only,
+[[nodiscard]] std::optional<FileView> mapFile(Handle file, uint64_t offset, uint64_t size, bool read_only,
                                               bool copy_on_write);
 [[nodiscard]] bool unmapFile(const FileView& view);
 

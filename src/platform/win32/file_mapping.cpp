@@ -1,6 +1,5 @@
 #include "platform/file_mapping.h"
 
-#include <io.h>
 #include <windows.h>
 
 namespace platform {
@@ -11,12 +10,6 @@ DWORD lowHalf(uint64_t value) { return static_cast<DWORD>(value); }
 
 }  // namespace
 
-FileHandle handleOfDescriptor(int descriptor) {
-  // A standard stream of a program without a console has the handle -2.
-  const intptr_t handle = descriptor < 0 ? kNoFileHandle : _get_osfhandle(descriptor);
-  return handle < 0 ? kNoFileHandle : handle;
-}
-
 uint32_t mappingGranularity() {
   static const uint32_t granularity = [] {
     SYSTEM_INFO info{};
@@ -26,10 +19,10 @@ uint32_t mappingGranularity() {
   return granularity;
 }
 
-std::optional<FileView> mapFile(FileHandle file, uint64_t offset, uint64_t size, bool read_only, bool copy_on_write) {
+std::optional<FileView> mapFile(Handle file, uint64_t offset, uint64_t size, bool read_only, bool copy_on_write) {
   const uint64_t end = offset + size;
   const HANDLE mapping =
-      CreateFileMappingA(reinterpret_cast<HANDLE>(file), nullptr, read_only ? PAGE_READONLY : PAGE_READWRITE,
+      CreateFileMappingA(reinterpret_cast<HANDLE>(intptr_t{file}), nullptr, read_only ? PAGE_READONLY : PAGE_READWRITE,
                          highHalf(end), lowHalf(end), nullptr);
   if (!mapping) return std::nullopt;
 

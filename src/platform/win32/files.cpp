@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include "platform/file_mapping.h"
+#include "platform/handles.h"
 
 namespace platform {
 
@@ -38,9 +38,10 @@ int seekStream(FILE* stream, int64_t offset, int whence) { return _fseeki64(stre
 int64_t streamPosition(FILE* stream) { return _ftelli64(stream); }
 
 void setStreamInheritable(FILE* stream, bool inheritable) {
-  const FileHandle file = handleOfDescriptor(_fileno(stream));
-  if (file == kNoFileHandle) return;
-  SetHandleInformation(reinterpret_cast<HANDLE>(file), HANDLE_FLAG_INHERIT, inheritable ? HANDLE_FLAG_INHERIT : 0);
+  const Handle file = handleOfStream(stream);
+  if (file < 0) return;  // -2 is a standard stream of a program without a console
+  SetHandleInformation(reinterpret_cast<HANDLE>(intptr_t{file}), HANDLE_FLAG_INHERIT,
+                       inheritable ? HANDLE_FLAG_INHERIT : 0);
 }
 
 }  // namespace platform

@@ -15,10 +15,10 @@ void* gen_mmap_file(const char* path, uint64_t length, uint64_t offset, bool rea
   return gen_mmap_handle(platform::handleOfDescriptor(file.get()), length, offset, read_only, copy_on_write, mapping);
 }
 
-void* gen_mmap_handle(platform::FileHandle file, uint64_t length, uint64_t offset, bool read_only, bool copy_on_write,
+void* gen_mmap_handle(platform::Handle file, uint64_t length, uint64_t offset, bool read_only, bool copy_on_write,
                       gen_mapping** mapping) {
   *mapping = nullptr;
-  if (file == platform::kNoFileHandle || length > std::numeric_limits<uint64_t>::max() - offset) return nullptr;
+  if (file == platform::kNoHandle || length > std::numeric_limits<uint64_t>::max() - offset) return nullptr;
 
   const uint64_t lead = offset % platform::mappingGranularity();
   const auto view = platform::mapFile(file, offset - lead, length + lead, read_only, copy_on_write);

@@ -11,7 +11,7 @@ using gen_mapping = platform::FileView;
 // What is written to a `copy_on_write` view never reaches the file.
 [[nodiscard]] void* gen_mmap_file(const char* path, uint64_t length, uint64_t offset, bool read_only,
                                   bool copy_on_write, gen_mapping** mapping);
-[[nodiscard]] void* gen_mmap_handle(platform::FileHandle file, uint64_t length, uint64_t offset, bool read_only,
+[[nodiscard]] void* gen_mmap_handle(platform::Handle file, uint64_t length, uint64_t offset, bool read_only,
                                     bool copy_on_write, gen_mapping** mapping);
 
 // Unmaps the view and frees the record: 0, or -1 for null or when the system refuses.
