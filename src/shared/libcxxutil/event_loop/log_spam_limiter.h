@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Switches a function's logging off when `max_calls` of its calls fall within `window_ms`, and on again once a window
+// has passed with fewer. While it lives, its count of calls is part of the log statistics.
+class LogSpamLimiter {
+ public:
+  // `max_calls` must not be 0.
+  LogSpamLimiter(const char* name, const char* stats_name, uint32_t window_ms, uint32_t max_calls);
+  ~LogSpamLimiter();
+  LogSpamLimiter(const LogSpamLimiter&) = delete;
+  LogSpamLimiter& operator=(const LogSpamLimiter&) = delete;
+
+  // Counts one call, and says whether it may log.
+  [[nodiscard]] bool allow();
+
+  // Logs the number of calls since the last report or the start of the window, and counts from 0 again.
+  void reportCalls();
+
+ private:
+  void disableIfBusy();
+  void enableIfQuiet();
+  void startWindow(uint64_t now);
+
+  std::string name_;
+  std::string stats_name_;
+  uint32_t window_ms_ = 0;
+  uint32_t max_calls_ = 0;
+  uint64_t window_start_ = 0;  // 0 before the first window
+  uint64_t calls_ = 0;
+  uint64_t blocked_ = 0;  // over its whole life
+  uint64_t spam_id_ = 0;  // pairs a "disabled" record with its "enabled" one
+  bool enabled_ = true;
+};
