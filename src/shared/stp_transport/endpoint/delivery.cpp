@@ -94,7 +94,11 @@ void STPSpecClass::callHandler(STPReceivedMessage* msg, STPMessage* reply, int t
     case STPType::kBinary:
       enterHandler();
       logActivity(false);
-      type == STPType::kText ? handleAsciiMessage(msg, reply, id) : handleBinaryMessage(msg, reply, id);
+      if (type == STPType::kText) {
+        handleAsciiMessage(msg, reply, id);
+      } else {
+        handleBinaryMessage(msg, reply, id);
+      }
       leaveHandler();
       break;
     default: gen_warning("Unknown STP message type received");
