@@ -1,0 +1,238 @@
+#include "peers.h"
+#include "shared/stp_transport/transport/stp_retry_handler.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+// Answers a call with id n > 0 by calling back with n - 1 first. Each answer adds the depth of its call to the last.
+class CallsBack {
+ public:
+  CallsBack(STPTransport& transport, RetryHandler& wait)
+      : transport_(transport), wait_(wait), listener_(transport, 1, 1) {
+    listener_.obeyDeliveryRule(transport);
+    listener_.then = [this](STPReceivedMessage& packet) { answer(packet.header); };
+  }
+
+  std::string call(int id) {
+    // Not an exclusive wait: both ends share this process's call state, so that would hold back the call itself.
+    const Message message(transport_.newMessage(1, 1, STPType::kText, id, STPFlag::kWantsReply));
+    const int sequence = transport_.sendMessage(message.get(), &wait_, nullptr);
+    STPError error;
+    const Received reply(transport_.awaitResponse(sequence, &wait_, nullptr, &error));
+    return reply ? reply->bodyStart() : error.message;
+  }
+
+ private:
+  void answer(const STPHeader& call_header) {
+    const InExchange exchange(call_header.call_chain_id, call_header.depth, call_header.flags);
+    const Message reply(transport_.newReply(1, 1, call_header.sequence, 0));
+    reply->storage.putRaw((call_header.id > 0 ? call(call_header.id - 1) : "") + std::to_string(call_header.depth));
+    transport_.sendWithWritePasses(reply.get(), 2, nullptr);
+  }
+
+  STPTransport& transport_;
+  RetryHandler& wait_;
+  Recorder listener_;
+};
+
+TEST(Exchange, CallsNestInBothDirectionsOverEveryKindOfPair) {
+  for (const auto make : {notifyingDirectPair, polledDirectPair, tcpPair}) {
+    const TransportPair pair = make();
+    Steps wait([&] { pair.serviceBoth(); });
+    CallsBack a(*pair.a, wait), b(*pair.b, wait);
+    EXPECT_EQ(a.call(4), "54321");
+    EXPECT_EQ(b.call(1), "21");
+    EXPECT_EQ(wait.taken == 0, make == notifyingDirectPair);
+    EXPECT_EQ(STPTransport::getMessageDepth(), 0);
+    EXPECT_EQ(STPTransport::currentContext().depth, 0);
+  }
+}
+
+// A call to a peer that has yet to answer.
+class AwaitResponse : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(STPTransport::getMessageDepth(), 0); }
+
+  STPError await(RetryHandler* handler, RetryCondition* condition = nullptr) {
+    STPError error;
+    reply.reset(transport.awaitResponse(sequence, handler, condition, &error));
+    EXPECT_EQ(!reply, error.failed());
+    return error;
+  }
+
+  static auto IsTimeout() { return IsError(7, "[awaitResponse]: reached timeout while waiting to receive response"); }
+
+  SocketPeer peer;
+  STPTransport& transport = *peer.transport;
+  int sequence = transport.sendMessage(request(transport, 1).get(), nullptr, nullptr);
+  Received reply;
+};
+
+TEST_F(AwaitResponse, LeavesAnOuterReplyForItsOwnWaiter) {
+  const int inner = transport.sendMessage(request(transport, 1).get(), nullptr, nullptr);
+  peer.send(Wire{.reply_to = sequence, .type = -1, .body = "out."}.bytes() +
+            Wire{.reply_to = inner, .type = -1}.bytes());
+  EXPECT_TRUE(Received(transport.awaitResponse(inner, nullptr, nullptr, nullptr)));
+  ASSERT_THAT(await(nullptr), IsSuccess());
+  EXPECT_STREQ(reply->bodyStart(), "out.");
+}
+
+TEST_F(AwaitResponse, SharesAnAwaitedPacketWithItsListener) {
+  Recorder recorder(transport);
+  peer.send(Wire{.reply_to = sequence, .id = 4}.bytes());
+  EXPECT_THAT(await(nullptr), IsSuccess());
+  EXPECT_THAT(recorder.ids, ElementsAre(4));
+  EXPECT_FALSE(recorder.was_exclusive);
+}
+
+TEST_F(AwaitResponse, TimesOutWithoutSpoilingTheNextSend) {
+  Steps wait([&] { transport.serviceOnce(0, nullptr); }, 3);
+  EXPECT_THAT(await(&wait), IsTimeout());
+  EXPECT_EQ(wait.taken, 3);
+
+  STPError error;
+  CellPeer direct;
+  Steps give_up([] {}, 1);
+  EXPECT_EQ(
+      direct.transport->awaitResponse(direct.transport->sendMessage(request(transport, 1).get(), nullptr, nullptr),
+                                      &give_up, nullptr, nullptr),
+      nullptr);
+  for (STPTransport* sender : {&transport, direct.transport.get()}) {
+    EXPECT_EQ(sender->sendMessage(request(*sender, 2).get(), nullptr, &error), 3);
+    EXPECT_THAT(error, IsSuccess());
+  }
+}
+
+TEST_F(AwaitResponse, ObeysAConditionOnlyForThisWait) {
+  struct : RetryCondition {
+    bool allowRetry() override { return false; }
+  } veto;
+  Steps wait([] {});
+  EXPECT_THAT(await(&wait, &veto), IsTimeout());
+  EXPECT_TRUE(wait.retryOp());
+}
+
+TEST_F(AwaitResponse, EndsWhenThePeerCloses) {
+  ASSERT_TRUE(peer.receive(48));
+  peer.close();
+  EXPECT_THAT(await(nullptr), IsError(5, "[handleRead]: peer has closed connection"));
+}
+
+TEST_F(AwaitResponse, EndsWhenTheHandlerOfADelayedPacketDisconnects) {
+  Recorder recorder(transport);
+  recorder.takes = [offers = 0](STPReceivedMessage&) mutable { return ++offers > 1; };
+  recorder.then = [&](STPReceivedMessage&) { transport.disconnect(nullptr); };
+  peer.send(Wire{}.bytes());
+  EXPECT_THAT(await(nullptr), IsError(5, "[awaitResponse]: connection closed while waiting to receive response"));
+}
+
+TEST(SendMessage, ReportsEveryWayInWhichThePacketDidNotGetOut) {
+  const struct {
+    std::function<void(SocketPeer&)> step;
+    int code;
+    const char* message;
+  } cases[] = {
+      {[](SocketPeer&) {}, 7, "[sendMessage]: reached timeout while waiting to send message"},
+      {[](SocketPeer& peer) { peer.transport->disconnect(nullptr); }, 5,
+       "[sendMessage]: connection closed while waiting to send message"},
+      {[](SocketPeer& peer) {
+         ASSERT_TRUE(platform::shutdownSocket(peer.transport->getFD()));
+         peer.transport->handleWrite(nullptr);
+       },
+       1, "[handleWrite]: "},
+  };
+  for (const auto& failure : cases) {
+    SocketPeer peer;
+    Steps wait([&] { failure.step(peer); }, 1);
+    STPError error;
+    const Message message = request(*peer.transport, 1, std::string(kMoreThanSocketsHold, 'x'));
+    EXPECT_EQ(peer.transport->sendMessage(message.get(), &wait, &error), 0);
+    EXPECT_EQ(error.code, failure.code);
+    EXPECT_THAT(error.message, testing::StartsWith(failure.message));
+    EXPECT_EQ(STPTransport::getMessageDepth(), 0);
+  }
+}
+
+TEST(AwaitSync, CompletesOnBothSides) {
+  const TransportPair pair = tcpPair();
+  STPError a_error, b_error;
+  Steps other_side([&] {
+    pair.a->handleWrite(nullptr);
+    pair.b->awaitSync(2, 1, nullptr, &b_error);
+    pair.a->serviceOnce(120000, nullptr);
+  });
+  pair.a->awaitSync(1, 2, &other_side, &a_error);
+  EXPECT_THAT(a_error, IsSuccess());
+  EXPECT_THAT(b_error, IsSuccess());
+  EXPECT_EQ(other_side.taken, 1);
+}
+
+TEST(AwaitSync, IgnoresTheSyncOfAnotherRoute) {
+  CellPeer peer;
+  const InExchange exchange(9, 0);
+  Steps wait([&] { peer.feed(Wire{.sender = 3, .type = 5}.bytes()); }, 2);
+  STPError error;
+  peer.transport->awaitSync(2, 1, &wait, &error);
+  EXPECT_THAT(error, IsError(7, "[awaitSync]: reached timeout while waiting to receive sync packet"));
+  EXPECT_EQ(peer.drain(), words({44, 4, 2, 1, 2, 0, 5, 0, 0, 9, 1, 0}));
+}
+
+TEST(Service, NeedsALiveTransport) {
+  SocketPeer peer;
+  const Ref<STPTransport> idle = newTransport();
+  STPError error;
+  idle->serviceOnce(0, &error);
+  EXPECT_THAT(error, IsError(1, "[serviceOnce]: not bound and not listening."));
+
+  Recorder recorder(*peer.transport);
+  peer.send(Wire{}.bytes());
+  UTSplaySet<STPTransport*> transports;
+  transports.insert(peer.transport.get());
+  transports.insert(idle.get());
+  STPTransport::serviceFirst(0, transports, &error);
+  EXPECT_THAT(error, IsError(1, "[serviceFirst]: not bound and not listening."));
+  EXPECT_THAT(recorder.ids, IsEmpty());
+}
+
+TEST(Service, ServesSeveralTransportsAndReportsTheOneThatFailed) {
+  for (const int bad : {0, 1}) {
+    SocketPeer peers[2];
+    Recorder recorder(*peers[1 - bad].transport);
+    UTSplaySet<STPTransport*> transports;
+    for (const SocketPeer& peer : peers) transports.insert(peer.transport.get());
+    peers[bad].send(words({1, 1}));
+    peers[1 - bad].send(Wire{.id = 6}.bytes());
+    STPError error;
+    STPTransport::serviceFirst(0, transports, &error);
+    EXPECT_THAT(error, IsError(1, "[handleRead]: remote host sent invalid packet"));
+    EXPECT_THAT(recorder.ids, ElementsAre(6));
+  }
+}
+
+TEST(STPRetry, ServicesItsTransportWhileThatIsSound) {
+  CellPeer peer;
+  Recorder recorder(*peer.transport);
+  STPRetryHandler handler(peer.transport.get());
+  peer.offer(Wire{.id = 1}.bytes());
+  handler.waitStep();
+  EXPECT_THAT(recorder.ids, ElementsAre(1));
+  EXPECT_TRUE(handler.retryOp());
+
+  peer.transport->getError()->code = STPError::kMisuse;
+  EXPECT_FALSE(handler.retryOp());
+  peer.transport->disconnect(nullptr);
+  EXPECT_FALSE(handler.retryOp());
+  EXPECT_FALSE(STPRetryHandler().retryOp());
+}
+
+TEST(STPRetry, ATimeoutIsInMilliseconds) {
+  CellPeer peer;
+  EXPECT_EQ(TimeoutSTPRetryHandler(peer.transport.get(), 10000).getLimit(), 10000);
+  TimeoutSTPRetryHandler at_once(peer.transport.get(), 0);
+  at_once.start();
+  EXPECT_FALSE(at_once.retryOp());
+}
+
+}  // namespace
