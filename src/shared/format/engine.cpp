@@ -90,6 +90,7 @@ int putSigned(const gen_fmt_spec& spec, va_list* arguments) {
 
 int putUnsigned(const gen_fmt_spec& spec, Size size, va_list* arguments, int base) {
   const auto value = fetch<uint64_t, unsigned, uint16_t, uint8_t>(size, arguments);
+  if (base == 10) return putInteger(spec, {&spec.sign, spec.sign != '\0'}, value, base);
   const bool prefixed = base == 16 && spec.alternate && value != 0;
   return putInteger(spec, !prefixed ? "" : isAsciiUpper(spec.conversion) ? "0X" : "0x", value, base);
 }

@@ -1,0 +1,72 @@
+#include <gmock/gmock.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "formatted.h"
+
+namespace {
+
+// None of the values is near a tie, or shows more digits than scaling keeps exact.
+TEST(Floating, AgreesWithTheCLibrary) {
+  forEachFormat("-+ 0#", {"f", "e", "E", "g", "G"}, [](const std::string& format) {
+    for (const double value : {0.0, 1.0, -1.75390625, 0.6, 0.4, 3.14159, 99.96, 0.00999996, 0.0001, 0.00001, 1e-30}) {
+      // C libraries differ on how many zeros "%#g" keeps when rounding adds a digit.
+      if (value == 99.96 && format.find('#') != format.npos) continue;
+      ASSERT_EQ(formatted(format, value), reference(format, value)) << format;
+    }
+  });
+}
+
+TEST(Floating, WritesTheseExactly) {
+  const struct {
+    const char* format;
+    double value;
+    const char* text;
+  } kCases[] = {
+      {"%.2f", 2.675, "2.67"},
+      {"%.0f", 0.5, "1"},  // half up, not to even
+      {"%.0f", 2.5, "3"},
+      {"%.2f", 0.125, "0.13"},
+      {"%.2f", 0.006, "0.01"},
+      {"%.2f", 0.0006, "0.00"},
+      {"%.1f", 999.96, "1000.0"},
+      {"%e", 12345.678, "1.234568e+04"},
+      {"%E", 1e100, "1.000000E+100"},
+      {"%e", DBL_MAX, "1.797693e+308"},
+      {"%e", DBL_TRUE_MIN, "4.940656e-324"},
+      {"%g", 1e5, "100000"},
+      {"%g", 999999.6, "1e+06"},
+      {"%f", 1e20, "100000000000000000000.000000"},
+      {"%.20f", 0.5, "0.50000000000000000000"},
+      {"%010.3f", -1.5, "-00001.500"},
+      {"%f", -INFINITY, "-inf"},
+      {"%+06f", INFINITY, "  +inf"},
+      {"%F", -NAN, "NAN"},
+      {"%a", 0.0, "0x0p+0"},
+      {"%a", 1.0, "0x1p+0"},
+      {"%#a", 1.0, "0x1.p+0"},
+      {"%.2a", 1.0, "0x1.00p+0"},
+      {"%A", 255.5, "0X1.FFP+7"},
+      {"%.1a", 255.5, "0x2.0p+7"},
+      {"%.15a", -0.1, "-0x1.999999999999a00p-4"},
+      {"%+010a", 0.5, "+0x0001p-1"},
+      {"%a", DBL_TRUE_MIN, "0x0.0000000000001p-1022"},
+  };
+  for (const auto& [format, value, text] : kCases) EXPECT_EQ(formatted(format, value), text) << format;
+}
+
+TEST(Floating, EveryMagnitudeReadsBack) {
+  std::mt19937_64 random(1);
+  for (int power = -1000; power <= 1000; ++power) {
+    const double value = std::ldexp(std::uniform_real_distribution(1.0, 2.0)(random), power);
+    ASSERT_EQ(std::strtod(formatted("%a", value).c_str(), nullptr), value);
+    for (const char* format : {"%.16e", "%.30g", "%.340f"}) {
+      ASSERT_NEAR(std::strtod(formatted(format, value).c_str(), nullptr) / value, 1, 1e-14) << format << ' ' << value;
+    }
+  }
+}
+
+}  // namespace
