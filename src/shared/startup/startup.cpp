@@ -9,8 +9,13 @@
 #include "shared/core/allocation.h"
 #include "shared/core/program.h"
 #include "shared/logging/halyx_log.h"
+#include "shared/paths/components.h"
+#include "shared/paths/extensions.h"
+#include "shared/paths/join.h"
+#include "shared/paths/root_list.h"
 #include "shared/switches/switch_sources.h"
 #include "shared/text/ascii.h"
+#include "shared/view_path/view_path.h"
 
 GEN_SWITCH(HalyxLogArgsOnStartup, true);
 
@@ -21,9 +26,9 @@ namespace {
 bool sockets_started = false;
 
 void recordProgram(const char* argv0) {
-  // FILES: absolute test and base name
-  const std::string path = argv0 ? argv0 : platform::executablePath();
-  gen_setprogname(path.c_str());
+  const std::string path = gen_isabsolute(argv0) ? argv0 : platform::executablePath();
+  const char* name = gen_basename(path.c_str());
+  gen_setprogname(gen_hasext(name, ".exe") ? OwnedString(gen_replace_ext(name, nullptr)).get() : name);
   recordProgramPath(path.c_str());
 }
 
@@ -53,8 +58,7 @@ void gen_init_module(const char* name, int hook_argument, int viewpath_mode) {
   gen_init_core(/*is_program=*/false, &argc, &argv, hook_argument, viewpath_mode);
 }
 
-void gen_init_core(bool /*is_program*/, int* argc, char*** argv, int hook_argument,
-                   [[maybe_unused]] int viewpath_mode) {
+void gen_init_core(bool /*is_program*/, int* argc, char*** argv, int hook_argument, int viewpath_mode) {
   gen_set_memory_priority();
   // Once only, since teardown stops them once.
   sockets_started = sockets_started || platform::startSockets() == 0;
@@ -62,7 +66,7 @@ void gen_init_core(bool /*is_program*/, int* argc, char*** argv, int hook_argume
   recordProgram(*argc > 0 ? **argv : nullptr);
   gen_switch_init_end(argc, argv);
   if (!std::exchange(gen_init_log_context_done, true)) gen_init_log_context();
-  // FILES: gen_viewpathing(viewpath_mode);
+  gen_viewpathing(viewpath_mode);
   gen_init_hook(recordedProgramPath(), hook_argument);
 }
 
@@ -78,7 +82,8 @@ void gen_destruct() {
     platform::stopSockets();
     trace("gen_destruct: returned from WSACleanup");
   }
-  // FILES: gen_rootlist_free(); V_free_vpath();
+  gen_rootlist_free();
+  V_free_vpath();
   trace("gen_destruct: returning");
 }
 

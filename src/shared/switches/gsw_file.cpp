@@ -7,7 +7,11 @@
 
 #include "platform/module.h"
 #include "shared/core/messages.h"
+#include "shared/files/line_reader.h"
+#include "shared/files/open.h"
+#include "shared/paths/extensions.h"
 #include "shared/text/char_tests.h"
+#include "shared/view_path/operations.h"
 
 namespace {
 
@@ -16,7 +20,7 @@ const char* skipSpace(const char* text) {
   return text;
 }
 
-[[maybe_unused]] std::optional<GswEntry> parseLine(const char* line, int number) {
+std::optional<GswEntry> parseLine(const char* line, int number) {
   const char* start = skipSpace(line);
   if (!*start || *start == '#') return std::nullopt;
   const char* end = start;
@@ -53,7 +57,14 @@ const char* gen_switch_module_filename() {
 }
 
 std::vector<GswEntry> readGswFile() {
+  const OwnedString path(gen_replace_ext(gen_switch_module_filename(), ".gsw"));
+  const OwnedStream file(V_fopen(path.get(), "rt"));
+  if (!file) return {};
+
   std::vector<GswEntry> entries;
-  // FILES: read the lines
+  GenLineBuffer buffer;
+  for (int number = 1; const char* line = gen_getline(file.get(), &buffer); ++number) {
+    if (const std::optional<GswEntry> entry = parseLine(line, number)) entries.push_back(*entry);
+  }
   return entries;
 }

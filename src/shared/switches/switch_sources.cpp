@@ -1,12 +1,12 @@
 #include "shared/switches/switch_sources.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/module.h"
 #include "shared/core/allocation.h"
 #include "shared/core/fatal.h"
+#include "shared/directories/environment.h"
 #include "shared/switches/gsw_file.h"
 #include "shared/text/ascii.h"
 #include "shared/text/compare.h"
@@ -40,7 +40,7 @@ std::string variableOf(const char* name) { return std::string("TWK_GSW_") + name
 
 void handOn(const char* name, bool value) {
   remembered().push_back(std::string(value ? "-TWKArgX" : "-TWKArgZ") + name);
-  // FILES: static_cast<void>(gen_setenv(variableOf(name).c_str(), value ? "1" : "0"));
+  static_cast<void>(gen_setenv(variableOf(name).c_str(), value ? "1" : "0"));
 }
 
 // False for an argument that is none of the switches'.
@@ -71,7 +71,7 @@ std::vector<char*> vectorOf(std::list<std::string>& strings) {
 }  // namespace
 
 void applySwitchSources(GSwitch& canonical) {
-  const std::string_view setting = viewOf(std::getenv(variableOf(canonical.name).c_str()));
+  const std::string_view setting = viewOf(gen_getenv(variableOf(canonical.name).c_str(), nullptr));
   if (setting == "0" || setting == "1") assignSwitch(canonical, setting == "1", kSwitchEnvironment);
 
   bool last = canonical.value;
