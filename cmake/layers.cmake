@@ -21,7 +21,8 @@ endfunction()
 function(add_loadable_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LAYERS;EXPORTS;SOURCES")
   list(TRANSFORM arg_LAYERS REPLACE "(.+)" "$<TARGET_OBJECTS:\\1>" OUTPUT_VARIABLE objects)
-  add_library(${name} MODULE ${arg_SOURCES} ${objects} "${PROJECT_SOURCE_DIR}/src/shared/operator_new.cpp")
+  add_library(${name} MODULE ${arg_SOURCES} ${objects}
+    "${PROJECT_SOURCE_DIR}/src/shared/operator_new.cpp" "${PROJECT_SOURCE_DIR}/src/shared/runtime_release.cpp")
   set_target_properties(${name} PROPERTIES PREFIX "" LINKER_LANGUAGE CXX)
   target_link_libraries(${name} PRIVATE ${arg_LAYERS})
 

@@ -39,7 +39,7 @@ TEST(Loading, TheHostsLogGetsTheLibrarysMessages) {
   driver.load();
   ASSERT_NE(driver.handle(), nullptr);
   EXPECT_EQ(exportOf<int()>(driver, "HALYX_GetSharedLibraryLoggingVersion")(), 4);
-  exportOf<void(const void*)>(driver, "HALYX_SharedLibraryRegistrationCallbackV2")(&halyx_host);
+  exportOf<decltype(HALYX_SharedLibraryRegistrationCallbackV2)>(driver, "HALYX_SharedLibraryRegistrationCallbackV2")(&halyx_host);
   const char* arguments[] = {"host", "-TWKX"};
   stderrOf([&] {
     exportOf<void(const char*, int, const char**)>(driver, "GSwitch_SORegistrationCallback")("", 2, arguments);

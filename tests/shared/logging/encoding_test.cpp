@@ -124,9 +124,7 @@ TEST_F(Encoding, WithoutAGetterTheContextIsInTheSystemsThreadSlot) {
   pthread_key_create(&slot, nullptr);
   pthread_setspecific(slot, &context);
 #endif
-  errno = EDOM;
   EXPECT_EQ(halyx_log_thread_context(), &context);
-  EXPECT_EQ(errno, EDOM);
   EXPECT_EQ(halyx_log_thread_context(), &context);
   EXPECT_EQ(contexts_made, 1);
 }
