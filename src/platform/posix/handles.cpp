@@ -42,7 +42,7 @@ bool closeHandle(Handle handle) {
 OwnedHandle inheritableCopy(Handle handle) { return OwnedHandle(fcntl(handle, F_DUPFD_CLOEXEC, STDERR_FILENO + 1)); }
 
 Handle standardHandle(int number) { return number; }
-Handle handleOfDescriptor(int descriptor) { return fcntl(descriptor, F_GETFD) < 0 ? kNoHandle : descriptor; }
+Handle handleOfDescriptor(int descriptor) { return descriptor; }
 Handle handleOfStream(FILE* stream) { return fileno(stream); }
 int descriptorOfHandle(Handle handle) { return handle; }
 

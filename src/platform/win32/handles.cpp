@@ -23,9 +23,7 @@ OwnedHandle inheritableCopy(Handle handle) {
 
 Handle standardHandle(int number) { return fromNative(GetStdHandle(STD_INPUT_HANDLE - number)); }
 Handle handleOfDescriptor(int descriptor) {
-  // A standard stream of a program without a console has the handle -2.
-  const intptr_t handle = descriptor < 0 ? kNoHandle : _get_osfhandle(descriptor);
-  return handle < 0 ? kNoHandle : static_cast<Handle>(handle);
+  return descriptor < 0 ? kNoHandle : static_cast<Handle>(_get_osfhandle(descriptor));
 }
 Handle handleOfStream(FILE* stream) { return handleOfDescriptor(_fileno(stream)); }
 
