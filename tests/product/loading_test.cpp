@@ -39,10 +39,12 @@ TEST(Loading, TheHostsLogGetsTheLibrarysMessages) {
   driver.load();
   ASSERT_NE(driver.handle(), nullptr);
   EXPECT_EQ(exportOf<int()>(driver, "HALYX_GetSharedLibraryLoggingVersion")(), 4);
-  exportOf<decltype(HALYX_SharedLibraryRegistrationCallbackV2)>(driver, "HALYX_SharedLibraryRegistrationCallbackV2")(&halyx_host);
+  exportOf<decltype(HALYX_SharedLibraryRegistrationCallbackV2)>(
+      driver, "HALYX_SharedLibraryRegistrationCallbackV2")(&halyx_host);
   const char* arguments[] = {"host", "-TWKX"};
   stderrOf([&] {
-    exportOf<void(const char*, int, const char**)>(driver, "GSwitch_SORegistrationCallback")("", 2, arguments);
+    exportOf<decltype(GSwitch_SORegistrationCallback)>(driver, "GSwitch_SORegistrationCallback")(
+        "", 2, const_cast<char**>(arguments));
   });
   EXPECT_THAT(log.texts("warning"), ElementsAre("warning: No TWK XSwitch name specified, ignoring argument.\n"));
 }
