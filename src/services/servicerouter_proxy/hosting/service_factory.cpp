@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "shared/text/ascii.h"
 #include "shared/text/duplicate.h"
 
@@ -10,9 +11,15 @@ constinit bool serviceCreated = false;
 
 ServiceFactory::ServiceFactory(const char* name, int32_t max_instances, bool register_globally)
     : name_(gen_strdup(name)), max_instances_(max_instances) {
+  ServiceRouter_Proxy::ensureInstance();
   if (!register_globally) return;
   if (!serviceFactoryList) serviceFactoryList = new ServiceFactoryList;
   appendToList(serviceFactoryList, this);
+}
+
+ServiceFactory::ServiceFactory(ServiceRouter_Proxy* client, const char* name, int32_t max_instances)
+    : name_(gen_strdup(name)), max_instances_(max_instances) {
+  client->registerServiceFactory(this, nullptr);
 }
 
 // The list goes with its last factory, so that unloading the library leaves nothing behind.

@@ -8,6 +8,7 @@
 class STPSpecClass;
 class STPTransport;
 class ServiceFactory;
+class ServiceRouter_Proxy;
 
 using ServiceFactoryList = UTList<ServiceFactory*>;
 
@@ -25,7 +26,10 @@ class ServiceFactory {
  public:
   static constexpr int32_t kUnlimited = -1;
 
+  // The first factory also brings the process-wide router client into being, unconnected.
   ServiceFactory(const char* name, int32_t max_instances, bool register_globally);
+  // Registers with `client` in place of the global list.
+  ServiceFactory(ServiceRouter_Proxy* client, const char* name, int32_t max_instances);
   virtual ~ServiceFactory();
   ServiceFactory(const ServiceFactory&) = delete;
   ServiceFactory& operator=(const ServiceFactory&) = delete;
@@ -43,6 +47,7 @@ class ServiceFactory {
   int32_t getInstanceCount() const { return instance_count_; }
   bool hasCreated() const { return created_; }
 
+  static bool anyServiceCreated() { return serviceCreated; }
   static void appendToList(ServiceFactoryList* list, ServiceFactory* factory);
   // The first factory of exactly that name; null when there is none, or `name` is null.
   static ServiceFactory* findByName(const ServiceFactoryList* list, const char* name);

@@ -41,6 +41,7 @@ class STPSpecClass {
   // Attaches to `transport`, or with null detaches. An RN of 0 selects the default; `report_id` marks this endpoint's
   // activity in the host log. What has been negotiated stays.
   void setTransport(STPTransport* transport, int local_rn, int remote_rn, int report_id);
+  void setReportId(int report_id) { report_id_ = report_id; }
   STPTransport* getTransport() const { return transport_.get(); }
   int getLocalRN() const { return local_rn_; }
   int getRemoteRN() const { return remote_rn_; }

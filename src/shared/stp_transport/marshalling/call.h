@@ -18,7 +18,7 @@ class STPCall {
   template <typename Body, typename... Fields>
   void exchange(int flags, const Fields&... fields) {
     forEachField<Direction::kOutput>([](auto, auto& value) { resetOutput(&value); }, fields...);
-    if (!begin()) return;
+    if (!begin(/*synchronous=*/true)) return;
     {
       const StackScope scope(endpoint_->sendTraceName(index_));
       const auto reply = sendAndWait(compose<Body>(flags, fields...));
@@ -27,6 +27,14 @@ class STPCall {
       forEachField<Direction::kOutput>(get, fields...);
     }
     traceLine<Direction::kOutput>(endpoint_->receiveLog(), endpoint_, "RECV: ", row_->name, fields...);
+  }
+
+  // Sends a message that has no reply. A `synchronous` one is written before this returns; any other is queued.
+  template <typename Body, typename... Fields>
+  void post(int flags, bool synchronous, const Fields&... fields) {
+    if (!begin(synchronous)) return;
+    const StackScope scope(endpoint_->sendTraceName(index_));
+    send(compose<Body>(flags, fields...), synchronous);
   }
 
  private:
@@ -40,7 +48,8 @@ class STPCall {
     return request;
   }
 
-  [[nodiscard]] bool begin();
+  [[nodiscard]] bool begin(bool synchronous);
+  void send(std::unique_ptr<STPMessage> request, bool synchronous);
   std::unique_ptr<STPReceivedMessage> sendAndWait(std::unique_ptr<STPMessage> request);
 
   STP_RetryCondition while_connected_;  // holds the reference
