@@ -2,6 +2,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(entry_points
+  initializeService negotiate driveIdle shutdownService
   GSwitch_SORegistrationCallback HALYX_GetSharedLibraryLoggingVersion HALYX_SharedLibraryRegistrationCallbackV2)
 set(system_dlls advapi32 kernel32 msvcrt ole32 psapi shell32 user32 ws2_32)
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// Matches a detected bank against the chip database, which the first call loads. The first entry that fits, and whose
+// target has the RAM, completes the bank's record and defines its erase blocks. Any directory may be null.
+void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, bool* algorithms_selected,
+                             bool* geometry_selected, const char* userdir, const char* sitedir,
+                             const char* sitedefaultdir);
+
+// Makes the database of every readable copy of `file` in the three directories. Where they differ, the last one holds.
+void dor4aze_load_chip_db(const char* file, const char* userdir, const char* sitedir, const char* sitedefaultdir);

@@ -1,0 +1,87 @@
+#include "services/flash/dor4aze/geometry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "services/flash/driver_api/driver_api.h"
+#include "shared/config_files/attr_node.h"
+#include "shared/core/allocation.h"
+#include "shared/core/messages.h"
+
+namespace {
+
+void warn(ut_attr_node& item, const char* format) {
+  const OwnedString name(item.fullName(/*with_file=*/true));
+  gen_warning(format, name ? name.get() : "");
+}
+
+// A number, or a text such as "64KB".
+int64_t sizeOf(ut_attr_node& item) {
+  const char* text = item.getString("size", nullptr);
+  if (!text) return item.getInt32Required("size", -1);
+  const int shift = std::strstr(text, "KB") ? 10 : std::strstr(text, "MB") ? 20 : 0;
+  return static_cast<int64_t>(std::min<uint64_t>(std::strtoull(text, nullptr, 0), UINT32_MAX) << shift);
+}
+
+// The regions of one bank, each beginning where the last one ended.
+class Regions {
+ public:
+  explicit Regions(uint64_t bi) : bi_(bi), base_(static_cast<uint32_t>(host_get_base_address(bi))) {
+    const int64_t chip_bits = host_get_chip_bits(bi);
+    const int64_t device_bits = host_get_device_bits(bi);
+    if (chip_bits != 0) interleave_ = static_cast<uint32_t>(device_bits / chip_bits);
+  }
+
+  [[nodiscard]] bool add(ut_attr_node& item, int32_t default_page_bytes) {
+    const int32_t count = item.getInt32Required("count", -1);
+    const int64_t size = sizeOf(item);
+    if (count < 0 || size <= 0 || size > INT32_MAX) {
+      // The reader has warned of one that is missing.
+      if (item.hasAttr("count") && item.hasAttr("size")) warn(item, "\"%s\": has no usable count and size");
+      return false;
+    }
+    if (item.hasAttr("address") && !skipTo(item.getInt32Required("address", -1))) {
+      warn(item, "\"%s\": cannot process geometry entries out of order");
+      return false;
+    }
+    send(count, static_cast<uint32_t>(size) * interleave_, item.getBool("valid", true),
+         item.getInt32("page_bytes", default_page_bytes));
+    return true;
+  }
+
+ private:
+  // A gap is one invalid block, even when it is empty.
+  bool skipTo(uint32_t address) {
+    const uint32_t gap = address - base_ - offset_;
+    if (static_cast<int32_t>(gap) < 0) return false;
+    send(1, gap, /*valid=*/false, 0);
+    return true;
+  }
+
+  void send(int32_t count, uint32_t block_bytes, bool valid, int32_t page_bytes) {
+    host_set_ebr(bi_, index_++, offset_, static_cast<int32_t>(first_block_), count, block_bytes, valid, page_bytes);
+    offset_ += count * block_bytes;
+    first_block_ += count;
+  }
+
+  const uint64_t bi_;
+  const uint32_t base_;
+  uint32_t interleave_ = 1;
+  int32_t index_ = 0;
+  uint32_t offset_ = 0;
+  uint32_t first_block_ = 0;
+};
+
+}  // namespace
+
+void dor4aze_apply_geometry(ut_attr_node* entry, uint64_t bi, bool* geometry_selected, int32_t default_page_bytes) {
+  ut_attr_node* geometry = entry->findChild("geometry");
+  if (!geometry) return;
+  Regions regions(bi);
+  for (ut_attr_node* item = geometry->firstChild(/*skip_hidden=*/false); item;
+       item = item->nextSibling(/*skip_hidden=*/false)) {
+    *geometry_selected = regions.add(*item, default_page_bytes);
+    if (!*geometry_selected) return;
+  }
+}

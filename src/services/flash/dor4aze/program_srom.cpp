@@ -1,0 +1,91 @@
+#include <algorithm>
+
+#include "services/flash/dor4aze/agents/images.h"
+#include "services/flash/dor4aze/blank_map.h"
+#include "services/flash/dor4aze/program.h"
+#include "services/flash/dor4aze/system_rom.h"
+
+namespace {
+
+// The stack and parameters of an SFLASH run lie this far behind the host's buffer.
+constexpr uint32_t kSflashWorkspaceBytes = 896;
+
+// What an agent's 32-bit registers get of a copy.
+struct Rows {
+  // Whether the last row, which is programmed whole, reaches `address`.
+  bool reach(uint32_t address) const { return flash_address + uint64_t{count()} * row_bytes > address; }
+  uint32_t count() const { return unitsCovering(bytes, row_bytes); }
+
+  uint32_t source;
+  uint32_t bytes;
+  uint32_t flash_address;
+  uint32_t row_bytes;
+};
+
+// An empty `map` is for the agent that takes none.
+void programRows(Probe& probe, const dor4aze_arch_info& info, const SromAgent& agent, const Rows& rows,
+                 std::span<const uint8_t> map) {
+  const uint32_t parameters = agent.data + 4 * unitsCovering(map.size(), 4);
+  dor4aze_write_srom_params(probe.ti(), info, parameters, nullptr, agent.data, probe.outcome().record());
+  if (!map.empty()) probe.writeBytes(agent.data, map);
+  agent.callAndCheck(probe, {{"r0", parameters}, {"r1", rows.flash_address}, {"r2", rows.source}, {"r3", rows.bytes}});
+}
+
+// Leaves erased what the host's map marks so, in as many runs as it takes to keep the map out of the host's buffer.
+void programRowsNotBlank(Probe& probe, uint64_t bi, int32_t block, uint32_t block_address,
+                         const dor4aze_arch_info& info, Rows rest) {
+  const uint32_t block_bytes = host_f2_block_size(bi, block);
+  const uint32_t page_bytes = host_get_page_bytes(bi, block);
+  const BlankMap pages = BlankMap::ofHost(bi, block, pagesIn(block_bytes, page_bytes), page_bytes, probe.outcome());
+  if (probe.failed()) return;
+
+  const SromAgent agent(srom_program_map_agent, host_get_agent_start_addr(probe.ti()));
+  while (rest.bytes > 0 && !probe.failed()) {
+    Rows run = rest;
+    run.bytes = std::min<uint64_t>(rest.bytes, uint64_t{8} * agent.mapCapacity() * rest.row_bytes);
+    BlankMap map = pages.regrouped(run.flash_address - block_address, run.count(), run.row_bytes);
+    programRows(probe, info, agent, run, map.bytes());
+    rest.source += run.bytes;
+    rest.flash_address += run.bytes;
+    rest.bytes -= run.bytes;
+  }
+}
+
+}  // namespace
+
+void dor4aze_srom_program(uint64_t bi, int32_t block, uint64_t buf_start_addr, uint64_t buf_end_addr,
+                          uint64_t flash_start_addr, einfo* error) {
+  Outcome outcome(error);
+  Probe probe(host_get_ti(bi), outcome);
+  const auto info = dor4aze_arch_info::load(bi);
+  const uint64_t block_address = host_f2_block_address(bi, block);
+  if (info.row_bytes == 0) return outcome.fail(EInfoId::kBadRequest, "The row size of the flash bank is not set");
+
+  const Rows rows = {static_cast<uint32_t>(buf_start_addr), static_cast<uint32_t>(buf_end_addr - buf_start_addr),
+                     static_cast<uint32_t>(flash_start_addr), info.row_bytes};
+  if (block_address >= srom::kSflash || rows.reach(srom::kSflash)) {
+    if (!info.flags.write_sflash) return refuseSflash(flash_start_addr, outcome);
+    dor4aze_sflash_program_row(probe.ti(), info, buf_start_addr, buf_end_addr, flash_start_addr, error);
+  } else if (sharesBlankMapsWithHost(info)) {
+    programRowsNotBlank(probe, bi, block, static_cast<uint32_t>(block_address), info, rows);
+  } else {
+    programRows(probe, info, SromAgent(srom_program_agent, host_get_agent_start_addr(probe.ti())), rows, {});
+  }
+}
+
+void dor4aze_sflash_program_row(uint64_t ti, const dor4aze_arch_info& info, uint64_t buf_start_addr,
+                                uint64_t buf_end_addr, uint64_t flash_start_addr, einfo* error) {
+  Outcome outcome(error);
+  if (static_cast<uint32_t>(buf_end_addr - buf_start_addr) != srom::kSflashRowBytes) {
+    return outcome.fail(EInfoId::kBadRequest, "SFLASH can only be programmed a row at a time");
+  }
+  if (flash_start_addr % srom::kSflashRowBytes != 0) {
+    return outcome.fail(EInfoId::kBadRequest, "The programming address is not aligned to the start of a row");
+  }
+
+  Probe probe(ti, outcome);
+  SromAgent agent(sflash_row_agent, host_get_agent_start_addr(ti));
+  agent.data = alignParameters(buf_end_addr + kSflashWorkspaceBytes);
+  dor4aze_write_srom_params(ti, info, agent.data, nullptr, 0, outcome.record());
+  agent.callAndCheck(probe, {{"r0", agent.data}, {"r1", flash_start_addr}, {"r2", buf_start_addr}});
+}

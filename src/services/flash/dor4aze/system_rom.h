@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "services/flash/dor4aze/agent_runner.h"
+#include "services/flash/dor4aze/arch_info.h"
+#include "services/flash/dor4aze/hardware.h"
+
+// The word with which the system ROM answers.
+using srom_status = uint32_t;
+
+inline bool succeeded(srom_status status) { return (status & srom::kOutcomeMask) == srom::kSuccess; }
+
+// Reports a status that is no success, unless `error` is null or has failed already.
+void dor4aze_srom_status_to_einfo(srom_status status, einfo* error);
+
+// Reports that the user has not allowed SFLASH to be changed.
+void refuseSflash(uint64_t address, Outcome& outcome);
+
+inline constexpr uint32_t kSromParamBytes = 12;
+
+// Writes the parameter block of the system-ROM agents, and its size into `written` when that is not null.
+void dor4aze_write_srom_params(uint64_t ti, const dor4aze_arch_info& info, uint32_t address, uint32_t* written,
+                               uint32_t argument, einfo* error);
+
+// A system-ROM agent with its place in target RAM:
+//
+//   start                               data                     start + kAgentAreaBytes
+//   | code | ... 256 bytes of stack <-- | parameter block, map | the host's buffer
+struct SromAgent {
+  SromAgent(AgentCode agent, uint64_t start_address);
+
+  // How large a map can lie next to the parameter block; a whole number of words.
+  uint32_t mapCapacity() const { return (start + kAgentAreaBytes - data - kSromParamBytes) & ~3u; }
+
+  // Calls the agent as a function whose arguments these are, and returns its result. That means nothing when the
+  // probe has failed.
+  [[nodiscard]] uint32_t call(Probe& probe, std::initializer_list<agent_reg> arguments) const;
+
+  // Calls the agent and reports a status that is no success.
+  void callAndCheck(Probe& probe, std::initializer_list<agent_reg> arguments) const;
+
+  AgentCode code;
+  uint32_t start;
+  uint32_t data;
+  bool at_given_start = false;  // it does not lie at the host's agent start address
+};
+
+// The first address at or below this one at which a parameter block may lie.
+inline uint32_t alignParameters(uint64_t address) { return static_cast<uint32_t>(address) & ~0x1Fu; }
