@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/config_files/attr_file.h"
+#include "shared/core/messages.h"
 #include "shared/text/duplicate.h"
 
 namespace {
@@ -35,6 +36,9 @@ const char* hookMacroValue(void*, const char* name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  // Messages are formatted but not written, which would take most of the time.
+  gen_message_hook = [](int, const char* format, va_list arguments) { UTString().vprintf(format, arguments); };
+
   Files files(1);
   for (size_t i = 1; i < size; ++i) {
     if (data[i] == '\f') {
