@@ -15,5 +15,5 @@ void HostFuncListener::handleRead() {
   // The host may shut the service down, which deletes this listener and disconnects the transport.
   const Ref<STPTransport> transport = transport_;
   wake_(host_id_);
-  if (transport->isConnected() && transport->wantsRead()) transport->handleRead(nullptr);
+  if (transport->wantsRead()) transport->handleRead(nullptr);
 }

@@ -44,9 +44,9 @@ bool STPTransport::joinDirectPair(STPTransport* a, STPTransport* b) {
   return a && b && attach(a, b->write_buffer_) && attach(b, a->write_buffer_);
 }
 
-// False when there is no direct peer to call.
+// False when there is no direct peer to call. After a disconnect the peer may be gone.
 bool STPTransport::notifyPeer() {
-  if (!peer_.notify) return false;
+  if (!connected_ || !peer_.notify) return false;
   peer_.notify(peer_.id);
   return true;
 }

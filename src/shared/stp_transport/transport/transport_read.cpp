@@ -102,7 +102,7 @@ bool STPTransport::hasBufferedWork() const {
 }
 
 bool STPTransport::wantsRead() const {
-  if (direct_) return *peer_.length != 0;
+  if (direct_) return connected_ && *peer_.length != 0;
   // A direct target is drained by its peer, without the write pass that would release us.
   const auto is_backlogged = [](const STPTransport* target) {
     return target->write_buffer_.length >= kBackPressureLimit;
