@@ -23,24 +23,23 @@ void dropTableIfEmpty() {
 
 }  // namespace
 
-int64_t initializeService(const char* service_name, int* host_write_start, int* host_write_length,
-                          int* host_write_capacity, char** host_write_data, STPNotifyCallback host_notify,
-                          int host_transport_id, int** service_write_start, int** service_write_length,
-                          int** service_write_capacity, char*** service_write_data, STPNotifyCallback* service_notify,
-                          int* service_transport_id, HostWakeCallback host_wake, int host_id,
-                          const char* library_path) {
+int64_t initializeService(const char* serviceName, int* hostWriteStart, int* hostWriteLength, int* hostWriteCapacity,
+                          char** hostWriteData, STPNotifyCallback hostNotify, int hostTransportId,
+                          int** serviceWriteStart, int** serviceWriteLength, int** serviceWriteCapacity,
+                          char*** serviceWriteData, STPNotifyCallback* serviceNotify, int* serviceTransportId,
+                          HostWakeCallback hostWake, int hostId, const char* libraryPath) {
   if (!sharedObjectInitCalled) {
     gen_error("_init not called in shared object.\n");
     return SharedObjectServiceTable::kNoHandle;
   }
   gen_init_log_context_done = true;  // the thread, and with it the context, is the host's
-  gen_init_module(library_path, /*hook_argument=*/0, kViewPathFast);
+  gen_init_module(libraryPath, /*hook_argument=*/0, kViewPathFast);
 
   if (!services) services = new SharedObjectServiceTable;
-  const int32_t handle = services->addService(service_name, host_write_start, host_write_length, host_write_capacity,
-                                              host_write_data, host_notify, host_transport_id, service_write_start,
-                                              service_write_length, service_write_capacity, service_write_data,
-                                              service_notify, service_transport_id, host_wake, host_id);
+  const int32_t handle =
+      services->addService(serviceName, hostWriteStart, hostWriteLength, hostWriteCapacity, hostWriteData, hostNotify,
+                           hostTransportId, serviceWriteStart, serviceWriteLength, serviceWriteCapacity,
+                           serviceWriteData, serviceNotify, serviceTransportId, hostWake, hostId);
   dropTableIfEmpty();
   return handle;
 }

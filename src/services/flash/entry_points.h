@@ -11,19 +11,19 @@
 // length and then the start to 0. A writer tells the reader of new bytes by calling its notify callback with its id.
 extern "C" {
 
-// Creates the named service and returns its handle, 1 or more. The `host_` arguments describe the host's half of the
-// pair, and the `service_` arguments receive the other half. On failure the result is -1, and they receive nothing but
-// null and 0. `library_path` is the name under which the library was loaded.
-int64_t initializeService(const char* service_name, int* host_write_start, int* host_write_length,
-                          int* host_write_capacity, char** host_write_data, STPNotifyCallback host_notify,
-                          int host_transport_id, int** service_write_start, int** service_write_length,
-                          int** service_write_capacity, char*** service_write_data, STPNotifyCallback* service_notify,
-                          int* service_transport_id, HostWakeCallback host_wake, int host_id, const char* library_path);
+// Creates the named service and returns its handle, 1 or more. The `host...` arguments describe the host's half of the
+// pair, and the other `service...` arguments receive the other half. On failure the result is -1, and they receive
+// nothing but null and 0. `libraryPath` is the name under which the library was loaded.
+int64_t initializeService(const char* serviceName, int* hostWriteStart, int* hostWriteLength, int* hostWriteCapacity,
+                          char** hostWriteData, STPNotifyCallback hostNotify, int hostTransportId,
+                          int** serviceWriteStart, int** serviceWriteLength, int** serviceWriteCapacity,
+                          char*** serviceWriteData, STPNotifyCallback* serviceNotify, int* serviceTransportId,
+                          HostWakeCallback hostWake, int hostId, const char* libraryPath);
 
 // Sends the service's negotiation message and waits for the host's. 1 when that has come, else 0.
 int negotiate(int handle);
 
-// Handles what the host has written, and then calls `host_wake` if output is still unread.
+// Handles what the host has written, and then calls `hostWake` if output is still unread.
 void driveIdle(int handle);
 
 // Ends the service. From here on, neither side uses the other's cells or callbacks.
