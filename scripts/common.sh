@@ -28,10 +28,9 @@ install_packages() {
     fail "the packages could not be installed; $advice"
 }
 
-# build PRESET [TARGET...]: installs what the preset needs and builds the targets, or everything.
-build() {
+# install_for PRESET
+install_for() {
   local preset=$1 packages=(cmake ninja-build g++ googletest)
-  shift
   case $preset in
     linux) packages+=(libunicorn-dev zlib1g-dev libbenchmark-dev) ;;
     sanitize) packages+=(libunicorn-dev zlib1g-dev clang libclang-rt-14-dev llvm) ;;
@@ -39,6 +38,23 @@ build() {
     *) fail "no preset \"$preset\"; there are linux, sanitize and windows" ;;
   esac
   install_packages "${packages[@]}"
+}
+
+# build PRESET [TARGET...]: installs what the preset needs and builds the targets, or everything.
+build() {
+  local preset=$1
+  shift
+  install_for "$preset"
   [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING >/dev/null
   cmake --build --preset "$preset" ${1:+--target "$@"}
+}
+
+# build_quietly PRESET [TARGET...]: the same, showing the compiler's output only when it fails.
+build_quietly() {
+  install_for "$1"
+  mkdir -p build
+  build "$@" >"build/$1.log" || {
+    cat "build/$1.log" >&2
+    fail "the $1 build failed"
+  }
 }
