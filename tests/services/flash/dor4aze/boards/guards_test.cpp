@@ -1,0 +1,190 @@
+// What must not reach the flash, and what the user is told when the chip misbehaves.
+
+#include <gmock/gmock.h>
+
+#include "rig.h"
+
+namespace {
+
+using sim::Bytes;
+using sim::Error;
+using testing::StartsWith;
+
+constexpr uint64_t kSdr = 0x019F0000;
+constexpr BankKind kSdrBlock = {"sdr", "r300", 0x019E8000, 4};
+
+Bytes onesWithZeroWordAt(size_t offset, size_t bytes) {
+  Bytes data(bytes, 0xFF);
+  std::fill_n(&data[offset], 4, 0);
+  return data;
+}
+
+class Guards : public testing::Test {
+ protected:
+  // The copy is refused with this text and changes nothing, also when the host asks for no error record.
+  static void expectRefused(Rig& rig, uint64_t to, const Bytes& data, const std::string& text) {
+    const Rig::Snapshot before = rig.allFlash();
+    rig.host.einfo_set = true;
+    EXPECT_EQ(rig.copy(to, data), (Error{4, text}));
+    rig.host.einfo_set = false;
+    EXPECT_EQ(rig.copy(to, data), kNoError);
+    EXPECT_TRUE(rig.allFlash() == before);
+  }
+
+  static std::string sdrText(const std::string& address) {
+    return "SDR overwrite at address " + address +
+           " disabled. Enabling the security\nmodule can lock out debug and programming access. To enable SDR\n"
+           "programming, append \"&write_sdr=1\" to the flash base address.";
+  }
+
+  static std::string sflashText(const std::string& address) {
+    return "SFLASH overwrite at address " + address +
+           " disabled. To enable SFLASH\nprogramming, append \"&write_sflash=1\" to the flash base address.";
+  }
+
+  const std::unique_ptr<sim::Library> library_ = loadDriver();
+};
+
+TEST_F(Guards, SdrIsRefusedWhicheverBlockIsNamed) {
+  Rig rig(*library_, kSdrBlock);
+  expectRefused(rig, kSdr, onesWithZeroWordAt(8, 96), sdrText("0x19f0008"));
+  expectRefused(rig, kSdr + 64, onesWithZeroWordAt(8, 16), sdrText("0x19f0048"));
+  rig.block = 3;
+  expectRefused(rig, kSdr - 32, onesWithZeroWordAt(32, 48), sdrText("0x19f0000"));
+  expectRefused(rig, kSdr + (uint64_t{1} << 32), onesWithZeroWordAt(0, 16), sdrText("0x19f0000"));
+}
+
+TEST_F(Guards, AnSdrWordThatCannotBeReadStopsTheCopy) {
+  Rig rig(*library_, kSdrBlock);
+  ASSERT_EQ(rig.erase(), kNoError);
+  rig.host.einfo_set = false;
+  rig.host.on_call = [](sim::HostCall& call) {
+    if (call.name == "target_read") call.failure = "no";
+  };
+  EXPECT_EQ(rig.copy(kSdr, Bytes(16, 0)), kNoError);
+  EXPECT_TRUE(rig.isErased(kSdr));
+}
+
+TEST_F(Guards, WhatLeavesTheSdrAloneOrIsAllowedIsProgrammed) {
+  Rig rig(*library_, kSdrBlock);
+  Bytes between(96, 0xFF);
+  for (const size_t offset : {4, 76, 80}) between[offset] = 0;
+  ASSERT_EQ(rig.erase(), kNoError);
+  EXPECT_EQ(rig.copy(kSdr, between), kNoError);
+  EXPECT_EQ(rig.flash(kSdr, 96), between);
+
+  Rig allowed(*library_, {"sdr", "r300", 0x019E8000, 4, "0x19e8000&write_sdr=yes"});
+  EXPECT_EQ(allowed.copy(kSdr, Bytes(16, 0)), kNoError);
+  EXPECT_EQ(allowed.flash(kSdr, 16), Bytes(16, 0));
+}
+
+TEST_F(Guards, SflashIsRefusedWhicheverBlockIsNamed) {
+  Rig rig(*library_, {"sflash", "m100", 0x10000000, 8, "&WRITE_SFLASH=1"});
+  EXPECT_EQ(rig.erase(), (Error{4, sflashText("0x17000000")}));
+  expectRefused(rig, 0x17000000, Bytes(512), sflashText("0x17000000"));
+  rig.block = 0;
+  expectRefused(rig, 0x17000200, Bytes(512), sflashText("0x17000200"));
+  expectRefused(rig, 0x16FFFE00, Bytes(516), sflashText("0x16fffe00"));
+}
+
+TEST_F(Guards, MisshapenCopiesAreRefused) {
+  Rig tcm(*library_, bankKind("uniform"));
+  expectRefused(tcm, tcm.address(), Bytes(24), "The flash program buffer is not a multiple of 128 bits");
+  expectRefused(tcm, tcm.address() + 8, Bytes(32), "The programming address is not aligned to 128 bits");
+
+  Rig sflash(*library_, bankKind("sflash"));
+  expectRefused(sflash, 0x17000800, Bytes(1024), "SFLASH can only be programmed a row at a time");
+  expectRefused(sflash, 0x17000804, Bytes(512), "The programming address is not aligned to the start of a row");
+
+  Rig rowless(*library_, bankKind("rom_code_m0"));
+  rowless.bank.arch_info[12] = 0;
+  expectRefused(rowless, rowless.address(), Bytes(512), "The row size of the flash bank is not set");
+}
+
+TEST_F(Guards, AnEmptyCopySucceedsAndABackwardOneIsRefused) {
+  for (const char* kind : {"uniform", "rom_work"}) {
+    Rig rig(*library_, bankKind(kind));
+    const Rig::Snapshot before = rig.allFlash();
+    const uint64_t ram = rig.board->facts().ram_start + 768;
+    EXPECT_EQ(rig.copy(rig.address(), {}), kNoError);
+    EXPECT_EQ(rig.host.copyToFlash(rig.bank, rig.block, ram + 16, ram, rig.address()).id, 4);
+    EXPECT_EQ(rig.host.copyToFlash(rig.bank, rig.block, ram, ram + (uint64_t{1} << 32), rig.address()).id, 4);
+    EXPECT_TRUE(rig.allFlash() == before);
+  }
+}
+
+using Defects = Guards;
+
+TEST_F(Defects, EveryEraseProcedureGivesUpOnAControllerThatStaysBusy) {
+  for (const char* kind : {"uniform", "eeprom", "work_64", "interleaved", "small_b"}) {
+    Rig rig(*library_, bankKind(kind));
+    rig.board->defects.never_done = true;
+    rig.bank.erase_timeout_s = -2;  // over as soon as it starts
+    EXPECT_EQ(rig.erase(), (Error{-1, "Timeout erasing block " + std::to_string(rig.block)})) << kind;
+  }
+}
+
+TEST_F(Defects, AStalledAgentIsReportedWithItsFlashAddress) {
+  for (const auto& [kind, text] : {std::pair("uniform", "0x019ea000"), {"rom_code_m0", "0x1001a000"}}) {
+    Rig rig(*library_, bankKind(kind));
+    rig.board->defects.never_done = true;
+    EXPECT_EQ(rig.copy(rig.address(), pattern(512)),
+              (Error{-1, std::string("The target agent stalled at flash address ") + text}));
+    EXPECT_TRUE(rig.host.debugger().breakpoints.empty());
+  }
+}
+
+TEST_F(Defects, AWriteToLockedFlashIsAHardwareException) {
+  Rig rig(*library_, bankKind("work_mpu"));
+  rig.bank.set_up = true;  // the host remembers a set-up that a reset has undone
+  const uint64_t sctlr = rig.board->readRegister("sctlr");
+  EXPECT_EQ(rig.copy(rig.address(), pattern(16)), (Error{-1, "The target agent encountered a hardware exception"}));
+  EXPECT_EQ(rig.board->readRegister("sctlr"), sctlr);
+}
+
+TEST_F(Defects, WordsThatFailAreProgrammedAgain) {
+  for (const char* kind : {"interleaved", "small_a", "mirrored_large"}) {
+    Rig rig(*library_, bankKind(kind));
+    ASSERT_EQ(rig.erase(), kNoError);
+    rig.board->defects.failed_stores = 3;
+    EXPECT_EQ(rig.copy(rig.address(), pattern(64)), kNoError);
+    EXPECT_EQ(rig.flash(rig.address(), 64), pattern(64)) << kind;
+  }
+}
+
+TEST_F(Defects, ProgrammingStopsAtTheFirstRowThatTheRomRefuses) {
+  for (const char* kind : {"rom_code_m0", "rom_work"}) {
+    Rig rig(*library_, bankKind(kind));
+    ASSERT_EQ(rig.erase(), kNoError);
+    rig.board->defects = {.refused_at = rig.address() + 512, .refusal = 0xF1234505};
+    EXPECT_EQ(rig.copy(rig.address(), pattern(1536)), (Error{2, "Row is write protected"}));
+    EXPECT_EQ(rig.flash(rig.address(), 512), pattern(512));
+    EXPECT_EQ(rig.flash(rig.address() + 512, 1024), Bytes(1024, 0xFF));
+  }
+}
+
+TEST_F(Defects, RomFailuresBecomeTheirTexts) {
+  Rig rig(*library_, bankKind("rom_work"));
+  for (const auto& [status, error] : {std::pair(0xF0000005, Error{2, "Row is write protected"}),
+                                      {0xF000000B, {-1, "IPC error"}},
+                                      {0xF0000091, {-1, "Suspend state error"}},
+                                      {0xF0000008, {-1, "Unknown error"}}}) {
+    rig.board->defects = {.refused_at = rig.address(), .refusal = status};
+    EXPECT_EQ(rig.erase(), error);
+    EXPECT_EQ(rig.host.blockErased(rig.bank, rig.block).error, error);
+    EXPECT_EQ(rig.host.blankMap(rig.bank, rig.block, 4, 64).error, error);
+  }
+}
+
+TEST_F(Defects, AFailedCrcNamesTheWordThatCannotBeRead) {
+  for (const auto& [kind, text] : {std::pair("eeprom", "0xb0442010"), {"rom_work_unmapped", "0x14000810"}}) {
+    Rig rig(*library_, bankKind(kind));
+    rig.board->flashAt(rig.address())->corrupt(rig.bank.block(rig.block).offset + 16);
+    EXPECT_EQ(rig.host.blockCrc(rig.bank, rig.block).error,
+              (Error{0x2A, std::string("Cannot read memory at ") + text +
+                               "\nThis is possibly due to corrupted data in flash.\n"
+                               "Try an erase-only operation on the affected area."}));
+  }
+}
+
+}  // namespace
