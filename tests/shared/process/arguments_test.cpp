@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+
+#include "shared/libcxxutil/process/ut_argv.h"
+#include "shared/process/argument_file.h"
+#include "shared/process/child.h"
+#include "support/arguments.h"
+
+namespace {
+
+Words expanded(Arguments arguments) {
+  int count = 0;
+  char** argv = gen_expand_atatfiles(arguments.argv, arguments.argc, &count);
+  const Owned<char*> owned(argv == arguments.argv ? nullptr : argv);
+  EXPECT_EQ(argv[count], nullptr);
+  return {argv, argv + count};
+}
+
+Words wordsOf(const ArgumentVector& vector) {
+  EXPECT_EQ(vector.argv[vector.count], nullptr);
+  return {vector.argv, vector.argv + vector.count};
+}
+
+TEST(ArgumentFile, EachLineIsAnArgumentAlsoALastOneWithoutEnd) {
+  const TempDir dir;
+  const std::string file = "@@" + dir.write("file", "a b\r\n\r\n \t\n  c\rlast");
+  EXPECT_EQ(expanded({"prog", file, "z"}), (Words{"prog", "a b", "c", "last", "z"}));
+  EXPECT_TRUE(dir.exists("file"));
+}
+
+TEST(ArgumentFile, ExpandsOnlyTheCallersOwnReadableFiles) {
+  const TempDir dir;
+  const std::string inner = "@@" + dir.write("inner", "x\n");
+  const std::string outer = "@@" + dir.write("outer", inner + "\n");
+  const std::string empty = "@@" + dir.write("empty", "");
+  const std::string missing = "@@" + dir.path("missing");
+  EXPECT_EQ(expanded({inner, outer, empty, inner, missing}), (Words{inner, inner, "x", missing}));
+}
+
+TEST(ArgumentFile, ALongListTravelsThroughAFileThatIsThenDeleted) {
+  Arguments arguments = {"one", "two words"};
+  gen_write_atatfile(arguments.argv, 15);
+  EXPECT_EQ(arguments.now(), (Words{"one", "two words"}));
+
+  gen_write_atatfile(arguments.argv, 14);
+  ASSERT_EQ(arguments.argv[1], nullptr);
+  const std::string file = *taken(arguments.argv[0]);
+  EXPECT_EQ(expanded({"prog", file}), (Words{"prog", "one", "two words"}));
+  EXPECT_EQ(expanded({"prog", file}), (Words{"prog", file}));
+}
+
+TEST(ArgumentVector, Splitting) {
+  const std::pair<const char*, Words> cases[] = {
+      {"", {}},
+      {" a \t b ", {"", "a", "b"}},
+      {R"(a"b c"d '"' "")", {"ab cd", "\"", ""}},
+      {R"(f\ g C:\dir\)", {R"(f\ g)", R"(C:\dir\)"}},
+      {"'open end", {"open end"}},
+  };
+  for (const auto& [line, words] : cases) EXPECT_EQ(wordsOf(ArgumentVector(line)), words) << line;
+  EXPECT_EQ(wordsOf(ArgumentVector(R"(sh a\tb)", true, true)), (Words{"-sh", "a\tb"}));
+  EXPECT_EQ(ut_split_command_line_list("", true), nullptr);
+}
+
+TEST(ArgumentVector, Editing) {
+  ArgumentVector vector("prog -o");
+  const char* const list[] = {"-x", "value", nullptr};
+  ut_argv_insert_list(&vector.argv, &vector.count, 1, list);
+  ut_argv_insert(&vector.argv, &vector.count, 5, "out of range");
+  ASSERT_EQ(wordsOf(vector), (Words{"prog", "-x", "value", "-o"}));
+
+  const OwnedString removed[] = {OwnedString(vector.argv[1]), OwnedString(vector.argv[2]), OwnedString(vector.argv[3])};
+  EXPECT_EQ(taken(ut_argv_take_option(&vector.argv, &vector.count, "-o")), std::nullopt);
+  EXPECT_EQ(taken(ut_argv_take_option(&vector.argv, &vector.count, "-x")), "value");
+  EXPECT_TRUE(ut_argv_remove(&vector.argv, &vector.count, "-o"));
+  EXPECT_FALSE(ut_argv_remove(&vector.argv, &vector.count, "-o"));
+  EXPECT_EQ(wordsOf(vector), Words{"prog"});
+}
+
+}  // namespace

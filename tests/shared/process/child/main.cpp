@@ -1,0 +1,136 @@
+// The program that the process tests start. Its first argument names one of the actions in `main`.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+#include "shared/process/lock_file.h"
+#include "shared/process/resources.h"
+#include "shared/process/spawn.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+// Long enough for any test, and no child of a crashed one stays for ever.
+constexpr auto kLifetime = 5min;
+
+int print(const std::string& text, FILE* stream = stdout) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  return std::fflush(stream);
+}
+
+std::string bracketed(const Words& words) {
+  std::string text;
+  for (const std::string& word : words) text += '[' + word + ']';
+  return text;
+}
+
+// The file appears whole or not at all.
+int record(const Words& words) {
+  std::ofstream(words[0] + ".new") << bracketed({words.begin() + 1, words.end()});
+  return std::rename((words[0] + ".new").c_str(), words[0].c_str());
+}
+
+int both(const Words& words) {
+  print("out;");
+  print("err;", stderr);
+  return std::stoi(words[0]);
+}
+
+int flood(const Words& words) {
+  for (int i = 0; i < std::stoi(words[0]); ++i) {
+    print(std::to_string(i) + std::string(1000, 'o') + '\n');
+    print(std::to_string(i) + std::string(1000, 'e') + '\n', stderr);
+  }
+  return 0;
+}
+
+// Copies the input up to a '$', with '<' for each CR.
+int echo(const Words&) {
+  platform::setBinaryMode(0);
+  for (int c; (c = std::getchar()) != '$';) {
+    if (c == EOF) return 1;
+    std::putchar(c == '\r' ? '<' : c);
+    if (c == '\n') std::fflush(stdout);
+  }
+  return 0;
+}
+
+int linger(const Words&) {
+  print("ready\n");
+  std::this_thread::sleep_for(kLifetime);
+  return 1;
+}
+
+int spin(const Words& words) {
+  gen_set_cpu_time_limit(std::stoi(words[0]));
+  while (std::clock() < 20 * CLOCKS_PER_SEC) {
+    for (volatile int i = 0; i < 1'000'000;) i = i + 1;
+  }
+  return print("survived");
+}
+
+int lockAndExit(const Words& words) {
+  gen_lockhandle* lock = nullptr;
+  return gen_lockfile_simple(words[0].c_str(), &lock, 0, -1) ? 0 : 1;
+}
+
+// Lock path, counter file, rounds. Two holders at once would lose a count.
+int count(const Words& words) {
+  for (int i = 0; i < std::stoi(words[2]); ++i) {
+    gen_lockhandle* lock = nullptr;
+    if (!gen_lockfile_simple(words[0].c_str(), &lock, -1, -1)) return 1;
+    int value = 0;
+    std::ifstream(words[1]) >> value;
+    std::this_thread::sleep_for(5ms);
+    std::ofstream(words[1]) << value + 1;
+    if (!gen_unlockfile(lock)) return 2;
+    std::this_thread::sleep_for(5ms);
+  }
+  return 0;
+}
+
+int exec(const Words& words) {
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  return gen_execvp(argv[0], argv.data());
+}
+
+int variables(const Words& names) {
+  Words values;
+  for (const std::string& name : names) values.push_back(std::getenv(name.c_str()) ? std::getenv(name.c_str()) : "?");
+  return print(bracketed(values));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::map<std::string, std::function<int(const Words&)>> actions = {
+      {"args", [](const Words& words) { return print(bracketed(words)); }},
+      {"both", both},
+      {"count", count},
+      {"cwd", [](const Words&) { return print(std::filesystem::current_path().filename().string()); }},
+      {"echo", echo},
+      {"env", variables},
+      {"exec", exec},
+      {"exit", [](const Words& words) { return std::stoi(words[0]); }},
+      {"flood", flood},
+      {"hold", [](const Words& words) { return lockAndExit(words) || linger(words); }},
+      {"linger", linger},
+      {"lock", lockAndExit},
+      {"record", record},
+      {"spin", spin},
+  };
+  return actions.at(argv[1])({argv + 2, argv + argc});
+}

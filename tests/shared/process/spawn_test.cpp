@@ -1,0 +1,196 @@
+#include "shared/process/spawn.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+
+#include "shared/libcxxutil/process/interpreter.h"
+#include "shared/libcxxutil/process/ut_spawn.h"
+#include "shared/process/child.h"
+#include "shared/process/quoting.h"
+#include "shared/process/resources.h"
+#include "support/scoped_env.h"
+#include "support/stderr_of.h"
+
+namespace {
+
+using platform::kNoHandle;
+
+// Every text of up to four of the characters that quoting is about, and what the child prints for them.
+std::pair<Words, std::string> awkwardArguments() {
+  Words words = {""};
+  for (size_t i = 0; words[i].size() < 4; ++i) {
+    for (const char c : {'a', ' ', '\t', '"', '\\'}) words.push_back(words[i] + c);
+  }
+  words.insert(words.end(), {"a&b", "it's", "%PATH%", "*", "?", "x|y>z"});
+  std::string printed;
+  for (const std::string& word : words) printed += '[' + word + ']';
+  return {words, printed};
+}
+
+int exitStatusOf(int process) {
+  const platform::OwnedHandle owned(process);
+  int status = -1;
+  EXPECT_EQ(gen_wait_processes(&status, true, kChildPatienceMs, &process, 1), process);
+  return status;
+}
+
+TEST(Spawn, EveryArgumentArrivesAsItWasGiven) {
+  auto [words, printed] = awkwardArguments();
+  words.insert(words.begin(), "args");
+  EXPECT_EQ(Child(words).run(), printed);
+}
+
+TEST(Spawn, ExecKeepsTheArgumentsToo) {
+  auto [words, printed] = awkwardArguments();
+  words.insert(words.begin(), {"exec", childPath(), "args"});
+  EXPECT_EQ(Child(words).run(), printed);
+}
+
+TEST(Spawn, QuotedForms) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"plain", "plain"},         {R"(x\)", R"(x\)"},           {"", R"("")"},
+      {"a b", R"("a b")"},        {R"(a "b)", R"("a \"b")"},    {R"(a b\)", R"("a b\\")"},
+      {R"(a\"b)", R"("a\\\"b")"}, {R"(a b\\)", R"("a b\\\\")"},
+  };
+  for (const auto& [argument, form] : cases) EXPECT_EQ(quoteArgumentIfNeeded(argument), form);
+  EXPECT_EQ(taken(gen_quote_arg(R"(C:\dir\)")), R"("C:\dir\\")");
+  EXPECT_EQ(taken(gen_cmdline_requote(R"(run 'a "b"' "it's" \'c)")), R"(run "a \"b\"" "it's" \'c)");
+}
+
+TEST(Spawn, FindsAProgramAlongThePathWithoutItsExtension) {
+  const TempDir dir;
+  copyChild(dir, "my tools/finder.exe");
+  const ScopedEnv path("PATH", dir.path("my tools"));
+  EXPECT_EQ(Child({"args", "x"}, "finder").run(), "[x]");
+}
+
+TEST(Spawn, AnArgumentForABatchFileCannotStartAnotherCommand) {
+  const TempDir dir;
+  // Real programs under these names, so that only the refusal can make a start fail.
+  const ScopedEnv interpreter("COMSPEC", std::nullopt);
+  for (const char* name : {"a.bat", "b.CMD"}) {
+    const std::string batch = copyChild(dir, name);
+    EXPECT_EQ(Child({"args", "a b", "c,d"}, batch).run(), "[a b][c,d]");
+    for (const char* argument : {"a&b", "a|b", "\"&b", ">b", "<b", "%X%", "!X!", "a^", "a\nb", "a\rb"}) {
+      EXPECT_FALSE(Child({"args", argument}, batch).start()) << name << ' ' << argument;
+      EXPECT_FALSE(Child({"args", argument}, batch + ". ").start()) << name << ' ' << argument;
+    }
+  }
+}
+
+TEST(Spawn, TheInterpreterRunsBatchAndCommandFiles) {
+  if (!kOnWindows) GTEST_SKIP() << "There is no command interpreter here.";
+  const TempDir dir;
+  const std::string batch = dir.write("my dir/run.bat", "@echo [%1][%2]\r\n");
+  EXPECT_EQ(Child({"a b", "c=d"}, batch).run(), "[\"a b\"][\"c=d\"]\n");
+  EXPECT_EQ(Child({"a"}, batch).run(), "[a][]\n");
+
+  char* line = nullptr;
+  const OwnedString file(ut_make_command_file("@exit 7\r\n", &line));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(gen_system_to_file(OwnedString(line).get(), nullptr), 7);
+  EXPECT_TRUE(std::filesystem::remove(file.get()));
+}
+
+TEST(Spawn, OutputReplacesAllOfAnOlderFile) {
+  const TempDir dir;
+  const std::string file = dir.write("out", std::string(100, 'x'));
+  EXPECT_EQ(gen_system_to_file(childLine("args 'a b' c").c_str(), file.c_str()), 0);
+  EXPECT_EQ(dir.read("out"), "[a b][c]");
+}
+
+TEST(Spawn, ACommandCanNameItsDirectory) {
+  const TempDir dir;
+  const std::string file = dir.write("my dir/out", "");
+  EXPECT_EQ(gen_system_to_file(("cd '" + dir.path("my dir") + "' ; " + childLine("cwd")).c_str(), file.c_str()), 0);
+  EXPECT_EQ(dir.read("my dir/out"), "my dir");
+}
+
+TEST(Spawn, MalformedCommandsFail) {
+  for (const char* text : {"", "  ", "cd C:\\tmp", "cd . ;  ", "\"unclosed x", "no-such-program x"}) {
+    int process = 1;
+    EXPECT_EQ(gen_spawn_cmdline(text, &process, kNoHandle, kNoHandle, kNoHandle, 0), 0) << text;
+    EXPECT_EQ(process, 0) << text;
+  }
+}
+
+TEST(Spawn, TheRunnersGiveTheStatusAndLeaveNoHandleOpen) {
+  const TempDir dir;
+  const auto run_all = [&] {
+    EXPECT_EQ(gen_system(childLine("exit 3").c_str()), 3);
+    EXPECT_EQ(stderrOf([] { EXPECT_EQ(gen_system_opts(childLine("both 4").c_str(), "q"), 4); }), "");
+    EXPECT_EQ(gen_system("no-such-program"), -1);
+    EXPECT_EQ(gen_system_to_file(childLine("exit 5").c_str(), dir.path("out").c_str()), 5);
+    EXPECT_EQ(gen_system_to_file("no-such-program", dir.path("out").c_str()), -1);
+    EXPECT_EQ(gen_system_to_file(childLine("exit 5").c_str(), dir.path("missing/out").c_str()), -1);
+  };
+  run_all();
+  const int before = openHandles();
+  run_all();
+  EXPECT_EQ(openHandles(), before);
+}
+
+TEST(Spawn, AWaitNamesTheProcessThatEnded) {
+  Child staying({"linger"});
+  Child leaving({"exit", "9"});
+  ASSERT_TRUE(staying.start() && leaving.start());
+  const int processes[] = {staying.getPid(false), leaving.getPid(false)};
+  int status = 0;
+  EXPECT_EQ(gen_wait_processes(&status, false, kChildPatienceMs, processes, 2), processes[1]);
+  EXPECT_EQ(status, 9);
+  EXPECT_EQ(gen_wait_processes(&status, true, 30, processes, 2), 0);
+  EXPECT_EQ(gen_wait_processes(&status, false, 0, &kNoHandle, 1), -1);
+}
+
+TEST(Spawn, RunningToAFileAppendsAndTakesInput) {
+  const TempDir dir;
+  const std::string log = dir.write("log", "old;");
+  int process = 0;
+  UTPipeHandle* input = nullptr;
+  ASSERT_TRUE(
+      ut_run_to_file(childLine("echo").c_str(), &process, &input, true, true, log.c_str(), false, dir.path().c_str()));
+  const std::unique_ptr<UTPipeHandle> owned(input);
+  int put = 0;
+  EXPECT_TRUE(input->write(&put, "new$", 4));
+  EXPECT_EQ(exitStatusOf(process), 0);
+  EXPECT_EQ(dir.read("log"), "old;new");
+}
+
+TEST(Spawn, PipesCarryBytesUntilTheirEnd) {
+  int process = 0;
+  UTPipeHandle* input = nullptr;
+  UTPipeHandle* output = nullptr;
+  ASSERT_TRUE(
+      ut_spawn_command_line(childLine("echo").c_str(), &process, &input, &output, nullptr, false, nullptr, false));
+  const std::unique_ptr<UTPipeHandle> owned(output);
+  EXPECT_FALSE(output->hasInput());
+  int count = 0;
+  EXPECT_TRUE(input->write(&count, "abcdefg", 7));
+  delete input;
+
+  std::string text;
+  for (char buffer[4]; output->read(&count, buffer, sizeof buffer);) text += buffer;
+  EXPECT_EQ(text, "abcdefg");
+  EXPECT_FALSE(output->isOpen());
+  EXPECT_EQ(exitStatusOf(process), 1);  // it met the end of its input
+}
+
+TEST(Resources, OnlyAPositiveSettingOverridesTheProcessorCount) {
+  const int machine = platform::processorCount();
+  EXPECT_GT(machine, 0);
+  for (const auto& [setting, count] : {std::pair{"0x101", 257}, {"0", machine}, {"-3", machine}, {"abc", machine}}) {
+    const ScopedEnv variable("TWK_NUM_HOST_PROCESSORS", setting);
+    EXPECT_EQ(gen_num_host_processors(), count) << setting;
+  }
+}
+
+TEST(Resources, TheProcessorTimeLimitEndsAProcess) {
+  if (kOnWindows) GTEST_SKIP() << "Wine accepts a job's time limit but does not enforce it.";
+  Child child({"spin", "1"});
+  EXPECT_EQ(child.run(), "");
+  EXPECT_EQ(child.err(), "");
+  EXPECT_NE(child.getExitStatus(), 0);
+}
+
+}  // namespace
