@@ -35,6 +35,12 @@ Character walk(const char* text, int n, GenMbMode mode, bool stop_at_invalid, in
   return at.index > 0 ? previous : at;
 }
 
+// A byte below 128 ends a character. Behind any other, it takes what precedes to tell a first byte from a later one.
+int boundaryAtOrBefore(const char* text, int offset) {
+  while (offset > 0 && gen_ishighbit(text[offset - 1])) --offset;
+  return offset;
+}
+
 const char* pointerOf(const char* text, int n, GenMbMode mode) {
   return gen_mb_locate(text, n, mode, false, nullptr, nullptr, nullptr);
 }
@@ -78,7 +84,8 @@ const char* gen_mb_locate(const char* text, int n, GenMbMode mode, bool stop_at_
   n = std::max(n, 0);
   // Without an index to count, only the bytes just before n matter.
   const bool may_skip = !index && longest_character < n && std::ssize(viewOf(text, std::ptrdiff_t{n} + 1)) > n;
-  const Character found = walk(text, n, mode, stop_at_invalid, may_skip ? n - longest_character : 0);
+  const int start = may_skip ? boundaryAtOrBefore(text, n - longest_character) : 0;
+  const Character found = walk(text, n, mode, stop_at_invalid, start);
   if (offset) *offset = found.offset;
   if (index) *index = found.index;
   if (length) *length = found.length;
