@@ -115,6 +115,14 @@ TEST_F(Encoding, ARecordIsDroppedWithoutAFreeContextAndTheLastErrorSurvives) {
   EXPECT_TRUE(context.busy);
 }
 
+TEST_F(Encoding, ErrnoSurvivesTheQueryForTheThreadKey) {
+  halyx_client_register_v1([] { return &current->context; }, registration.queryThreadKey);
+  errno = EDOM;
+  halyx_log_thread_context();
+  EXPECT_EQ(errno, EDOM);
+  EXPECT_EQ(key_queries, 1);
+}
+
 TEST_F(Encoding, WithoutAGetterTheContextIsInTheSystemsThreadSlot) {
   getter = nullptr;
 #ifdef _WIN32
