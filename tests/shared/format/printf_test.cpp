@@ -24,8 +24,13 @@ TEST(Printf, IntegersAndTextsAgreeWithTheCLibrary) {
   forEachFormat("-+ 0", {"d", "i", "hd", "hhd"}, ints);
   forEachFormat("-+ 0", {"lld", "jd"}, longs);
   forEachFormat("-0", {"u", "hu", "hhu"}, ints);
-  forEachFormat("-0#", {"x", "X", "o", "hx"}, ints);
-  forEachFormat("-0#", {"llx", "zX", "llo"}, longs);
+  forEachFormat("-0#", {"x", "X", "hx"}, ints);
+  forEachFormat("-0#", {"llx", "zX"}, longs);
+  forEachFormat("-0", {"o"}, ints);
+  forEachFormat("-0", {"llo"}, longs);
+  // MinGW's printf drops the zero that the standard asks of "%#.0o".
+  forEachFormat("-0#", {"o"}, agreesOn({1, 8, -1}));
+  EXPECT_EQ(formatted("%#o|%#.0o|%#3.0o|%#.2o", 0, 0, 0, 0), "0|0|  0|00");
   forEachFormat("-", {"s"}, agreesOn({"", "abc", "longer than most widths"}));
 }
 
