@@ -23,6 +23,9 @@ LockAttempt createLockFile(const char* path);
 // Whether a living process holds the file.
 bool isLockFileHeld(const char* path);
 
+// Whether the last call failed only because the file is open somewhere, which keeps Windows from removing it.
+bool failedForOpenFile();
+
 // A number that tells this machine from others that share a file system.
 std::optional<uint32_t> systemVolumeSerial();
 

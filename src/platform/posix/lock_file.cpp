@@ -36,6 +36,8 @@ bool isLockFileHeld(const char* path) {
   return file && flock(file.get(), LOCK_SH | LOCK_NB) != 0;
 }
 
+bool failedForOpenFile() { return false; }
+
 std::optional<uint32_t> systemVolumeSerial() {
   struct statvfs root {};
   return statvfs("/", &root) == 0 ? std::optional(static_cast<uint32_t>(root.f_fsid)) : std::nullopt;

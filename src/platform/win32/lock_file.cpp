@@ -21,8 +21,10 @@ bool releaseLockFile(Handle file, const char* /*path*/) { return closeHandle(fil
 bool isLockFileHeld(const char* path) {
   constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   const OwnedHandle file(fromNative(CreateFileA(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr)));
-  return !file && GetLastError() == ERROR_SHARING_VIOLATION;
+  return !file && failedForOpenFile();
 }
+
+bool failedForOpenFile() { return GetLastError() == ERROR_SHARING_VIOLATION; }
 
 std::optional<uint32_t> systemVolumeSerial() {
   for (const char* root : {"C:\\", static_cast<const char*>(nullptr)}) {

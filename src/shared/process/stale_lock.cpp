@@ -41,8 +41,10 @@ std::optional<gen_lockfile_record> readRecord(const char* lock_path) {
   return record;
 }
 
+// A file that another waiter is just reading stays until the next attempt.
 bool removeLeftOver(const char* lock_path) {
-  return platform::isLockFileHeld(lock_path) || V_remove(lock_path) == 0 || errno == ENOENT;
+  return platform::isLockFileHeld(lock_path) || V_remove(lock_path) == 0 || errno == ENOENT ||
+         platform::failedForOpenFile();
 }
 
 bool breakIfOld(const char* lock_path, const gen_lockfile_record& record, int stale_seconds) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/command_line.h"
+#include "platform/desktop.h"
 #include "shared/core/clock.h"
 #include "shared/libcxxutil/process/change_dir.h"
 #include "shared/process/child.h"
@@ -38,6 +39,18 @@ TEST(Browser, AUrlAddsNoArgumentAndIsNoOption) {
                                                                   testing::AnyOf('a', '%', '\''))))
           << line;
     }
+  }
+}
+
+TEST(Browser, ComesFromTheRegistry) {
+  EXPECT_EQ(platform::classesRootText("htmlfile\\shell\\open\\command").has_value(), kOnWindows);
+  const char* error = nullptr;
+  const std::optional<std::string> line = taken(ut_browser_command_for("http://host/page", &error));
+  ASSERT_EQ(line.has_value(), platform::classesRootText(".html").has_value());
+  if (line) {
+    EXPECT_THAT(platform::splitCommandLine(*line), testing::Contains("http://host/page"));
+  } else {
+    EXPECT_STREQ(error, "Error: Could not read Windows registry to find the default HTML browser.");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <list>
 #include <sstream>
 
@@ -109,6 +110,16 @@ TEST_F(LockFile, OfADeadProcessOfThisMachineIsBrokenAtOnce) {
   leaveBehind(recordOf(kDeadPid, thisDisk()));
   EXPECT_EQ(stderrOf([&] { EXPECT_TRUE(canLock(kNever)); }), "");
   EXPECT_TRUE(nothingIsLeft());
+}
+
+TEST_F(LockFile, AnotherWaiterReadingTheRecordOnlyDelaysTheBreaking) {
+  leaveBehind(recordOf(kDeadPid, thisDisk()));
+  {
+    const std::ifstream reader(dir_.native("zone.lock"));
+    // Windows removes no file that is open.
+    EXPECT_EQ(stderrOf([&] { EXPECT_EQ(canLock(kNever), !kOnWindows); }), "");
+  }
+  EXPECT_TRUE(canLock(kNever));
 }
 
 TEST_F(LockFile, AnyOtherIsBrokenOnlyByAge) {
