@@ -7,11 +7,17 @@
 
 #include "shared/core/messages.h"
 #include "shared/core/ref.h"
+#include "shared/core/scope_guard.h"
 
 namespace {
 
 using Packet = std::unique_ptr<STPReceivedMessage>;
 using PacketQueue = UTList<Packet>;
+
+// Each request that runs inside a wait takes stack, and the peer decides how many there are. No real call chain comes
+// near this limit.
+constexpr int kDeepestDispatch = 100;
+int dispatch_depth = 0;
 
 STPListenerKey keyOf(const STPHeader& header) { return {header.sender_rn, header.receiver_rn, header.type}; }
 
@@ -55,6 +61,12 @@ bool STPTransport::route(Packet packet) {
     case STPType::kSync: recordSync(key.sender_rn, key.receiver_rn); return true;
     case STPType::kChannel: gen_warning("Channels are not supported."); return true;
   }
+
+  if (dispatch_depth >= kDeepestDispatch) {
+    dropConnection({"[handleRead]: remote host nested its requests too deeply", STPError::kConnectionError});
+    return true;
+  }
+  const ScopedValue nested(dispatch_depth, dispatch_depth + 1);
 
   const int reply_to = packet->header.reply_to;
   const bool awaited = awaited_sequences_.contains(reply_to);

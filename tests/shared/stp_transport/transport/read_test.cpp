@@ -176,3 +176,13 @@ TEST(Dispatch, AListenerMayDropTheLastReference) {
     EXPECT_EQ(STPTransport::findById(id), nullptr);
   }
 }
+
+TEST(Nesting, APeerThatNeverStopsLosesItsConnectionBeforeTheStackEnds) {
+  CellPeer peer;
+  Recorder recorder(*peer.transport);
+  recorder.then = [&](STPReceivedMessage&) { peer.feed(Wire{}.bytes()); };
+  EXPECT_THAT(peer.feed(Wire{}.bytes()),
+              IsError(STPError::kConnectionError, "[handleRead]: remote host nested its requests too deeply"));
+  EXPECT_EQ(recorder.ids.size(), 100);
+  EXPECT_FALSE(peer.transport->isConnected());
+}
