@@ -67,8 +67,13 @@ UTString& UTString::appendf(const char* format, ...) {
 }
 
 UTString& UTString::vappendf(const char* format, va_list args) {
-  COPY_OF_ARGUMENTS(counted_args, args);
-  const int n = gen_fmt_vformat(nullptr, nullptr, format, counted_args);
+  // Counted by a sink, because the engine gives no length when it stops at a wide character that the locale lacks.
+  int n = 0;
+  const GenPutChar count = [](int /*c*/, void* counter) {
+    int& total = *static_cast<int*>(counter);
+    total += total < INT_MAX;
+  };
+  gen_fmt_vformat(&n, count, format, args);
 
   // An argument may be this very text, which must keep its NUL until the end: so write one place further on.
   const Tail tail = reserveTail(n);

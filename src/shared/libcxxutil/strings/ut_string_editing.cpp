@@ -76,12 +76,13 @@ int UTString::rfind(const char* s, int from) const {
 }
 
 uint32_t UTString::hash(uint32_t buckets) const {
-  // The PJW hash. Six characters cannot reach the top nibble.
+  // The PJW hash, except that the first characters are never folded, even where high bytes reach the top nibble.
+  constexpr size_t kUnfolded = 6;
   constexpr uint32_t kTopNibble = 0xF0000000;
   uint32_t value = 0;
-  for (const unsigned char c : viewOf(text_)) {
-    value = value * 16 + c;
-    const uint32_t top = value & kTopNibble;
+  for (size_t i = 0; text_[i]; ++i) {
+    value = value * 16 + static_cast<unsigned char>(text_[i]);
+    const uint32_t top = i < kUnfolded ? 0 : value & kTopNibble;
     value ^= top ^ (top >> 24);
   }
   return value % buckets;

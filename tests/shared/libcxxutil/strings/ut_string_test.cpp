@@ -209,6 +209,13 @@ TEST(UTString, Hashes) {
   // Examples from the ELF symbol hash, which is the same function.
   EXPECT_EQ(UTString("printf").hash(UINT32_MAX), 0x077905A6u);
   EXPECT_EQ(UTString("syscall").hash(UINT32_MAX), 0x0B09985Cu);
+  // Unlike that one, it leaves the first six characters unfolded: 0xFF * 0x111111.
+  EXPECT_EQ(UTString("\xFF\xFF\xFF\xFF\xFF\xFF").hash(UINT32_MAX), 0x10FFFFEFu);
+}
+
+TEST(UTString, FormattingStopsAtAWideCharacterThatTheLocaleLacks) {
+  UTString s = "a";
+  EXPECT_EQ(s.appendf("b%lsc", u"\u20AC").view(), "ab");
 }
 
 }  // namespace
