@@ -1,6 +1,7 @@
 #include "services/servicerouter_proxy/interface/router_records.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "services/servicerouter_proxy/interface/router_body.h"
@@ -30,17 +31,19 @@ void putCounts(STPMessage* message, int32_t count) {
   stp_bmsg_put_u32(message, kCount.number, count);
 }
 
-// Reads up to the announced number of elements, and stops at the first that is not there.
-template <typename Read>
-auto getElements(STPReceivedMessage* message, const STPSpecClass* endpoint, Read read) {
-  stp_bmsg_seek(message, endpoint->peerTag(kCount.number));
+// Reads up to the announced number of elements, and stops at the first for which `read` gives nothing.
+template <typename Element, typename Read>
+std::vector<Element> getElements(STPReceivedMessage* message, const STPSpecClass* endpoint, Read read) {
+  constexpr int kSmallestField = 8;
+  // The first count goes unused, but only reading it keeps the search in order.
+  stp_bmsg_get_u32(message, endpoint->peerTag(kCount.number));
   const auto announced = static_cast<int32_t>(stp_bmsg_get_u32(message, kCount.number));
-  std::vector<decltype(read())> elements;
-  while (std::ssize(elements) < announced) {
-    const int position = message->in_order_offset;
-    auto element = read();
-    if (message->in_order_offset <= position) break;
-    elements.push_back(std::move(element));
+  const int count = std::min(announced, (message->window_end - message->in_order_offset) / kSmallestField);
+  std::vector<Element> elements;
+  while (std::ssize(elements) < count) {
+    std::optional<Element> element = read();
+    if (!element) break;
+    elements.push_back(std::move(*element));
   }
   return elements;
 }
@@ -68,7 +71,10 @@ void SRStringList_put(const SRStringList* list, STPMessage* message) {
 }
 
 void SRStringList_get(SRStringList* list, STPReceivedMessage* message, const STPSpecClass* endpoint) {
-  *list = SRStringList(getElements(message, endpoint, [&] { return stp_bmsg_get_string_ref(message, kData.number); }));
+  *list = SRStringList(getElements<const char*>(message, endpoint, [&]() -> std::optional<const char*> {
+    if (findTag(message, kData.number) == 0) return std::nullopt;
+    return message->storage.getStringRef();
+  }));
 }
 
 void SRU32Array_log(const SRU32Array* array, STPLog* log) { logList(log, array->values()); }
@@ -128,11 +134,11 @@ void ConnectedPluginInfoList_put(const ConnectedPluginInfoList* list, STPMessage
 
 void ConnectedPluginInfoList_get(ConnectedPluginInfoList* list, STPReceivedMessage* message,
                                  const STPSpecClass* endpoint) {
-  list->data = getElements(message, endpoint, [&] {
-    ConnectedPluginInfo info;
+  list->data = getElements<ConnectedPluginInfo>(message, endpoint, [&] {
+    std::optional<ConnectedPluginInfo> info;
     uint64_t outer = 0;
     stp_bmsg_get_group_begin(message, &outer, kData.number);
-    ConnectedPluginInfo_get(&info, message, endpoint);
+    if (message->in_order_offset < message->window_end) ConnectedPluginInfo_get(&info.emplace(), message, endpoint);
     stp_bmsg_get_group_end(message, &outer);
     return info;
   });
