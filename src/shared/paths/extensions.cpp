@@ -40,7 +40,8 @@ const char* gen_getext(const char* path) {
   const char* name = gen_basename(path);
   const char* dot = name ? std::strrchr(name, '.') : nullptr;
   if (!dot) return nullptr;
-  const char* library = versionedLibraryExtension(name);
+  constexpr std::string_view kShortestLibraryName = "x.so";
+  const char* library = dot - path >= std::ssize(kShortestLibraryName) ? versionedLibraryExtension(name) : nullptr;
   return library ? library : dot + 1;
 }
 

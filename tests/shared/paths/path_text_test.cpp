@@ -140,6 +140,7 @@ TEST_F(PathText, ReadsExtensions) {
                                                                  {"libx.so.1.2.3", "3"},
                                                                  {"data.1", "1"},
                                                                  {"libx.so.1a", "1a"},
+                                                                 {".so.1", "1"},
                                                                  {"so.1", "1"}}) {
     EXPECT_STREQ(gen_getext(path), ext) << path;
   }
