@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "shared/core/scope_guard.h"
 #include "shared/stp_transport/messages/stp_message.h"
 #include "shared/stp_transport/messages/text_scan.h"
 
@@ -61,6 +62,9 @@ int stp_ascii_get_array_begin(STPReceivedMessage* message, char** saved, const c
 int stp_ascii_get_elem_array_begin(STPReceivedMessage* message, char** saved);
 void stp_ascii_get_array_end(STPReceivedMessage* message, char** saved);
 
+char* stp_ascii_get_cursor(const STPReceivedMessage* message);
+char* stp_ascii_get_body(const STPReceivedMessage* message);
+
 // Whether the cursor has reached the end of the current array, structure or body.
 bool stp_ascii_at_level_end(const STPReceivedMessage* message);
 
@@ -73,14 +77,18 @@ void stp_ascii_for_each_elem(STPReceivedMessage* message, const char* name, Read
   stp_ascii_get_array_end(message, &saved);
 }
 
-// The same for an array of structures: calls `read()` inside each.
+// The same for an array of structures: calls `read()` inside each. Meanwhile the text ends with that element, so that a
+// malformed one cannot send its lookups through all that follow.
 template <typename Read>
 void stp_ascii_for_each_struct(STPReceivedMessage* message, const char* name, Read read) {
   stp_ascii_for_each_elem(message, name, [&](int /*index*/) {
+    char* const end = stp_ascii_skip_value(stp_ascii_skip_blanks(stp_ascii_get_cursor(message)), message->bodyEnd());
+    const ScopedValue fence(*end, '\0');
     char* saved = nullptr;
     stp_ascii_get_elem_struct_begin(message, &saved);
     read();
-    stp_ascii_get_struct_end(message, &saved);
+    message->storage.seekRead(static_cast<int>(end - message->storage.data()));
+    message->next_field = saved;
   });
 }
 
@@ -88,6 +96,3 @@ void stp_ascii_for_each_struct(STPReceivedMessage* message, const char* name, Re
 // runs up to its colon.
 char* stp_ascii_next_field(STPReceivedMessage* message, char** name);
 char* stp_ascii_next_value(STPReceivedMessage* message);
-
-char* stp_ascii_get_cursor(const STPReceivedMessage* message);
-char* stp_ascii_get_body(const STPReceivedMessage* message);

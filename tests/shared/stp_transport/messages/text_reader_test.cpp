@@ -256,4 +256,13 @@ TEST(TextScan, SkipsAnyDepthOfNesting) {
   EXPECT_EQ(stp_ascii_get_u32(&open, "after"), 0u);
 }
 
+// A lookup that ran on through the later elements would also make a long list take quadratic time.
+TEST(TextReader, AMalformedStructureOfAListKeepsToItself) {
+  STPReceivedMessage message("list:(0x4 )[ { x:( } { y:)z id:0x2  } word { id:0x4  }  ] after:0x5 ");
+  std::vector<uint32_t> ids;
+  stp_ascii_for_each_struct(&message, "list", [&] { ids.push_back(stp_ascii_get_u32(&message, "id")); });
+  EXPECT_EQ(ids, (std::vector<uint32_t>{0, 2, 0, 4}));
+  EXPECT_EQ(stp_ascii_get_u32(&message, "after"), 5u);
+}
+
 }  // namespace
