@@ -67,6 +67,19 @@ TEST(SharedObjectConnection, IsFoundByItsIdOnlyWhileItLives) {
   });
 }
 
+TEST(SharedObjectConnection, AWakeReadsForItsOwnConnectionOnly) {
+  inFreshProcess([] {
+    User first, second;
+    ASSERT_TRUE(first.connect() && second.connect());
+    first.end->send(EchoEnd::kAnswerQuietly);
+    second.end->send(EchoEnd::kAnswerQuietly);
+    EXPECT_THAT(second.end->received, ElementsAre());
+    sharedObjectWake(2);
+    EXPECT_THAT(first.end->received, ElementsAre());
+    EXPECT_THAT(second.end->received, ElementsAre(100));
+  });
+}
+
 TEST(SharedObjectConnection, AFailureSaysWhyAndLeavesOtherServicesAlone) {
   User bystander;
   ASSERT_TRUE(bystander.connect());
