@@ -53,6 +53,9 @@ void ServiceRouter_Proxy::ConnectionDroppedEvent(uint32_t serviceRN, uint32_t re
       return connectionDropped(record.release(), records == &established_, requested);
     }
   }
+  for (ConnectionReplyRecord& reply : connection_replies_) {
+    if (reply.localRN == serviceRN && reply.serviceRN == remoteRN) reply.dropped = true;
+  }
 }
 
 void ServiceRouter_Proxy::connectionDropped(ConnectionRecord* record, bool was_established, bool requested) {

@@ -151,7 +151,9 @@ bool ServiceRouter_Proxy::attachService(const ConnectionReplyRecord& reply, STPS
                            static_cast<int>(reply.serviceRN), static_cast<int>(reply.plugin_pid));
   addPendingConnection(connection, static_cast<int>(reply.plugin_id), /*incoming=*/false, listener.release());
 
-  if (local_rns_.contains(reply.serviceRN)) {
+  if (reply.dropped) {
+    ConnectionDroppedEvent(reply.localRN, reply.serviceRN);
+  } else if (local_rns_.contains(reply.serviceRN)) {
     connection->negotiateLocal(nullptr);
   } else if (!negotiateWhileUp(connection, rt)) {
     removePendingConnection(connection);

@@ -20,6 +20,7 @@ struct ConnectionReplyRecord {
   OwnedString shared_object_name;
   uint32_t client_cookie = 0;
   OwnedString error_msg;
+  bool dropped = false;  // the connection has ended before its request could take this
 };
 
 struct PluginIdAnswer {
