@@ -1,0 +1,120 @@
+#include "services/servicerouter_proxy/client/router_fixture.h"
+#include "shared/directories/user_directories.h"
+#include "shared/files/temporary.h"
+#include "support/arguments.h"
+#include "support/stderr_of.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using Connecting = RouterTest;
+
+TEST_F(Connecting, SendsWhatWasHeldBackOnceThereIsARouter) {
+  Client* client = newClient();
+  RankFactory second("second");
+  client->setEnvironmentVariable("A", "old");
+  client->setEnvironmentVariable("A", "new");
+  EXPECT_TRUE(client->registerServiceFactory(&factory, nullptr));
+  EXPECT_TRUE(client->registerServiceFactory(&second, nullptr));
+  connect(client, /*persistent=*/false);
+
+  EXPECT_EQ(client->getPluginId(), 7);
+  EXPECT_THAT(heardFrom(client),
+              ElementsAre("SetEnvironmentVariable variable=A value=new",
+                          "SetWorkingDir working_dir=" + std::string(gen_getcwd()),
+                          "RegisterServiceList name_list=rank,second", "PersistentService persistent=0"));
+  EXPECT_EQ(taken(client->getEnvironmentVariable("A")), "new");
+  EXPECT_EQ(taken(client->getEnvironmentVariable("B")), std::nullopt);
+
+  // Each factory has got its own RN.
+  EXPECT_TRUE(request(connect(), "second").connected);
+  EXPECT_TRUE(second.latest);
+  EXPECT_FALSE(factory.latest);
+}
+
+TEST_F(Connecting, AFailedConnectCanBeTriedAgain) {
+  const TestSocket not_listening;
+  ASSERT_TRUE(platform::bindSocket(not_listening.fd(), {.address = platform::kLoopbackAddress}));
+  Client* client = newClient();
+  EXPECT_THAT(stderrOf([&] {
+                EXPECT_FALSE(client->connectToRouter(true, "127.0.0.1", not_listening.address().port, nullptr));
+              }),
+              HasSubstr("Unable to connect to specified service router."));
+  EXPECT_EQ(client->getTransport(), nullptr);
+  settle(connect(client));
+}
+
+TEST_F(Connecting, FailsWhenThePeerHangsUpBeforeNegotiating) {
+  const TransportPair pair = tcpPair();
+  pair.b->disconnect(nullptr);
+  EXPECT_THAT(stderrOf([&] { EXPECT_FALSE(newClient()->attachTransport(true, pair.a.get(), nullptr)); }),
+              HasSubstr("Negotiation with ServiceRouter failed"));
+}
+
+TEST_F(Connecting, AnAttachedTransportStaysItsOwners) {
+  const Ref transport = newTransport();
+  transport->connect("127.0.0.1", router.port(), nullptr);
+  ASSERT_TRUE(newClient()->attachTransport(true, transport.get(), nullptr));
+  settle(clients.back().get());
+  clients.clear();
+  EXPECT_EQ(transport->getRefCount(), 1);
+}
+
+TEST_F(Connecting, AZoneThatLeadsOutOfTheTemporaryDirectoryTouchesNothing) {
+  const TempDir dir;
+  static std::string temporary;
+  temporary = dir.path("tmp");
+  const ScopedValue hook(
+      gen_tmpdir_hook, +[](const char*) { return temporary.c_str(); });
+  dir.write("tmp/svc_/keep", "");
+  dir.write("victim", "Port = 1\n");
+
+  Client* client = newClient();
+  Arguments arguments = {"program", "-sr_new", "-sr_zone", "\\..\\..\\victim"};
+  client->parseOptions(&arguments.argc, arguments.argv);
+  EXPECT_THAT(stderrOf([&] { EXPECT_FALSE(client->ensureConnected(&wait)); }), HasSubstr("path separator"));
+  EXPECT_EQ(dir.read("victim"), "Port = 1\n");
+}
+
+// With the client's own retry handler, which has no time limit: only noticing the loss ends these waits.
+TEST(RouterDeath, EndsEveryWaitWithItsFailure) {
+  using Client = ServiceRouter_Proxy;
+  const std::pair<const char*, void (*)(Client&)> waits[] = {
+      {"RequestServiceConnection",
+       [](Client& client) {
+         const auto end = Ref<RankEnd>::adopt(new RankEnd);
+         char* error = nullptr;
+         EXPECT_FALSE(client.requestServiceConnectionOnPlugin("rank", end.get(), 9, nullptr, false, &error));
+         EXPECT_EQ(taken(error), "Transport died while waiting for connection.");
+       }},
+      {"RequestPluginLaunch",
+       [](Client& client) { EXPECT_EQ(client.launchPluginCommandLine("program", nullptr, true, nullptr), -1); }},
+      {"RequestPluginConnect",
+       [](Client& client) { EXPECT_EQ(client.connectPlugin("host", 1, nullptr, nullptr), -1); }},
+      {"RequestPluginIdForService",
+       [](Client& client) {
+         EXPECT_EQ(client.requestPluginIdForService("rank", nullptr, nullptr, false, nullptr), -1);
+       }},
+      {"RequestValueOfNameOnPlugin",
+       [](Client& client) { EXPECT_EQ(client.getWorkingDirOfPlugin(9, nullptr), nullptr); }},
+      {"RequestLocation", [](Client& client) { EXPECT_FALSE(client.requestLocation(nullptr, nullptr, nullptr)); }},
+      {"GetEnvironmentVariable", [](Client& client) { EXPECT_EQ(client.getEnvironmentVariable("A"), nullptr); }},
+      {"NumPersistentServices", [](Client& client) { EXPECT_EQ(client.numPersistentServices(nullptr, nullptr), -1); }},
+  };
+  for (const auto& [request, wait] : waits) {
+    SCOPED_TRACE(request);
+    Router router;
+    router.intercept(request, [&](auto...) { router.die(); });
+    const auto client = Ref<Client>::adopt(new Client);
+    ASSERT_TRUE(client->connectToRouter(true, "127.0.0.1", router.port(), nullptr));
+    wait(*client);
+    EXPECT_FALSE(client->isRouterAlive());
+    EXPECT_EQ(client->getRefCount(), 1);
+    EXPECT_FALSE(STPTransport::isNested());
+  }
+}
+
+}  // namespace

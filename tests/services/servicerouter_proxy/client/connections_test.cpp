@@ -1,0 +1,164 @@
+#include "services/servicerouter_proxy/client/router_fixture.h"
+#include "shared/directories/user_directories.h"
+
+namespace {
+
+using testing::Contains;
+
+using ServiceConnection = RouteTest;
+using DirectConnection = RouterTest;
+
+INSTANTIATE_TEST_SUITE_P(, ServiceConnection, testing::Values(Route::kRouter, Route::kDirect), nameOfRoute);
+
+Body connectionRequest(uint32_t service_rn) {
+  return Body().number("requesting_plugin_id", 99).number("serviceRN", service_rn).number("remoteRN", 500);
+}
+
+TEST_P(ServiceConnection, CarriesCallsBothWaysUntilItIsDropped) {
+  Client* provider = connectProvider(&factory);
+  Client* requester = connect();
+  DeathCounter counter;
+  for (Client* client : {provider, requester}) client->addConnectionDiedListener(&counter);
+
+  const Outcome link = request(requester, "rank", GetParam());
+  ASSERT_TRUE(link.connected && link.found && link.accepted);
+  ASSERT_TRUE(runUntil([&] { return provider->servedConnectionCount() == 1; }));
+  EXPECT_EQ(link.end->askRank(&wait), RankEnd::kRank);
+  EXPECT_EQ(factory.latest->askRank(&wait), RankEnd::kRank);
+  EXPECT_EQ(router.forwarded() == 0, GetParam() == Route::kDirect);
+  EXPECT_EQ(factory.ready, 1);
+  EXPECT_EQ(requester->getPeerPluginId(link.end.get()), provider->getPluginId());
+
+  // The requester's directory came with the request.
+  router.intercept("RequestValueOfNameOnPlugin", [](auto...) { ADD_FAILURE(); });
+  EXPECT_STREQ(provider->getWorkingDirOfPlugin(requester->getPluginId(), &wait), gen_getcwd());
+
+  EXPECT_TRUE(requester->dropConnection(link.end.get(), &wait, /*force=*/false));
+  ASSERT_TRUE(runUntil([&] { return provider->numConnections() == 0; }));
+  EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=41").Times(1));
+  EXPECT_EQ(provider->servedConnectionCount(), 0);
+  EXPECT_EQ(counter.deaths, 2);
+  EXPECT_EQ(link.end->getRefCount(), 1);
+  EXPECT_EQ(factory.latest->getRefCount(), 1);
+}
+
+TEST_P(ServiceConnection, ReachesAServiceOfTheSameProgram) {
+  Client* client = connectProvider(&factory);
+  const Outcome link = request(client, "rank", GetParam());
+  ASSERT_TRUE(link.connected);
+  EXPECT_EQ(client->servedConnectionCount(), 1);
+  EXPECT_EQ(link.end->askRank(&wait), RankEnd::kRank);
+}
+
+TEST_P(ServiceConnection, AMissingOrRefusingServiceLeavesNothingBehind) {
+  RankFactory full("full", /*limit=*/0);
+  Client* provider = connectProvider(&full);
+  Client* requester = connect();
+
+  const Outcome missing = request(requester, "missing", GetParam());
+  EXPECT_FALSE(missing.connected || missing.found);
+  EXPECT_EQ(missing.error, "No such service.");
+
+  const Outcome refused = request(requester, "full", GetParam());
+  EXPECT_FALSE(refused.connected || refused.accepted);
+  // The refusing provider hangs up its direct socket, which may be the first that the requester learns.
+  if (GetParam() == Route::kRouter || refused.found) {
+    EXPECT_EQ(refused.error, "Refused.");
+  } else {
+    EXPECT_EQ(refused.error, "Connection transport died while waiting for connection.");
+  }
+  EXPECT_EQ(provider->numConnections() + requester->numConnections(), 0);
+}
+
+TEST_P(ServiceConnection, ACallFailsWhenItsProviderGoesInTheMiddleOfIt) {
+  Client* provider = connectProvider(&factory);
+  Client* requester = connect();
+  const Outcome link = request(requester, "rank", GetParam());
+  ASSERT_TRUE(link.connected);
+  factory.latest->before_answering = [&] {
+    EXPECT_FALSE(requester->dropConnection(link.end.get(), &wait, /*force=*/false));
+    factory.latest->getTransport()->disconnect(nullptr);
+    provider->getTransport()->disconnect(nullptr);
+  };
+  EXPECT_EQ(link.end->askRank(&wait), std::nullopt);
+  EXPECT_TRUE(runUntil([&] { return link.end->isDisconnected(); }));
+  EXPECT_EQ(requester->numConnections(), 0);
+}
+
+TEST_P(ServiceConnection, TheRequestFailsWhenTheProviderGoesInsteadOfNegotiating) {
+  Client* requester = connect();
+  router.intercept("RequestServiceConnection", [&](Router::PluginId from, const Request& asked) {
+    router.send(from, "ConnectionReplyEvent",
+                Body()
+                    .text("serviceName", "rank")
+                    .number("client_cookie", asked.number("client_cookie"))
+                    .flag("wasFound", true)
+                    .flag("wasAccepted", true)
+                    .number("localRN", 50)
+                    .number("serviceRN", 60));
+    // Both at once, as when the provider dies just after it has accepted.
+    router.send(from, "ConnectionDroppedEvent", Body().number("serviceRN", 50).number("remoteRN", 60));
+  });
+  wait.setLimit(RetryHandler::kNoLimit);
+  const Outcome link = request(requester, "rank", GetParam());
+  EXPECT_FALSE(link.connected);
+  EXPECT_EQ(requester->numConnections(), 0);
+  EXPECT_EQ(link.end->getRefCount(), 1);
+  EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=50").Times(1));
+}
+
+TEST_P(ServiceConnection, OneThatGoesDownWhileItNegotiatesIsNotCountedAsServed) {
+  Client* provider = connectProvider(&factory);
+  const TestServer silent_requester;
+  tell(provider, "ConnectionRequestedEvent",
+       connectionRequest(Router::kFirstRN)
+           .flag("direct_connect", GetParam() == Route::kDirect)
+           .number("direct_connect_port", silent_requester.address().port)
+           .text("direct_connect_addr", "127.0.0.1"));
+  ASSERT_EQ(provider->numConnections(), 1);
+
+  tell(provider, "ConnectionDroppedEvent", Body().number("serviceRN", Router::kFirstRN).number("remoteRN", 500));
+  ASSERT_TRUE(runUntil([&] { return factory.ready == 1; }));
+  EXPECT_EQ(provider->numConnections(), 0);
+  EXPECT_EQ(provider->servedConnectionCount(), 0);
+  EXPECT_EQ(factory.latest->getRefCount(), 1);
+}
+
+TEST_F(DirectConnection, TheListeningSocketIsClosedAfterARefusalAndAfterATimeOut) {
+  Client* requester = connect();
+  for (const bool answered : {true, false}) {
+    uint16_t port = 0;
+    router.intercept("RequestServiceConnection", [&](Router::PluginId from, const Request& asked) {
+      port = static_cast<uint16_t>(asked.number("direct_connect_port"));
+      // The second time this is the answer to another request, since its cookie is still 0.
+      router.send(from, "ConnectionReplyEvent", Body().text("serviceName", "rank").text("error_msg", "No."));
+    });
+    wait.setLimit(answered ? kPatienceMs : 50);
+    EXPECT_EQ(request(requester, "rank", Route::kDirect).error,
+              answered ? "No." : "Timed out while waiting for connection.");
+    wait.setLimit(kPatienceMs);
+    heardFrom(requester);
+    ASSERT_NE(port, 0);
+    EXPECT_FALSE(platform::connectSocket(TestSocket().fd(), {platform::kLoopbackAddress, port}));
+  }
+}
+
+TEST_F(DirectConnection, AProviderRefusesWhatItCannotServe) {
+  Client* provider = connectProvider(&factory);
+  const TestSocket not_listening;
+  ASSERT_TRUE(platform::bindSocket(not_listening.fd(), {.address = platform::kLoopbackAddress}));
+  const Body direct = connectionRequest(Router::kFirstRN).flag("direct_connect", true);
+  const Body requests[] = {
+      connectionRequest(Router::kFirstRN + 1),
+      Body().number("requesting_plugin_id", UINT32_MAX).number("serviceRN", Router::kFirstRN),
+      Body(direct).text("direct_connect_addr", nullptr),
+      Body(direct).text("direct_connect_addr", "127.0.0.1").number("direct_connect_port", not_listening.address().port),
+  };
+  for (const Body& body : requests) {
+    tell(provider, "ConnectionRequestedEvent", body);
+  }
+  EXPECT_THAT(heardFrom(provider), Contains(testing::EndsWith(" accept=0")).Times(4));
+  EXPECT_FALSE(factory.latest);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "services/servicerouter_proxy/client/router_fixture.h"
+#include "shared/core/exit.h"
+#include "support/recording_log.h"
+#include "support/stderr_of.h"
+
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+using Events = RouterTest;
+
+TEST_F(Events, AForwardedLineArrivesWholeAndCausesNoFurtherLine) {
+  Client* client = connect();
+  const std::string value(5000, 'x');
+  tell(client, "StartLogging", Body().flag("log_full_message", true));
+  client->setEnvironmentVariable("A", value.c_str());
+  settle(client);
+
+  const std::vector<std::string> heard = heardFrom(client);
+  EXPECT_THAT(heard, Contains(AllOf(StartsWith("LogMessageEvent message="),
+                                    testing::EndsWith("): ServiceRouter(2,1): SEND: SetEnvironmentVariable: "
+                                                      "variable:\"A\", value:\"" +
+                                                      value + "\"\n")))
+                         .Times(1));
+  EXPECT_THAT(heard, Contains("SetEnvironmentVariable variable=A value=" + value));
+  EXPECT_THAT(heard, Not(Contains(HasSubstr("SEND: LogMessageEvent"))));
+}
+
+TEST_F(Events, ANewLogTakesOverFromTheOldOneEverywhere) {
+  Client* provider = connectProvider(&factory);
+  provider->setLog(new RecordingLog);
+  const Outcome link = request(connect(), "rank", Route::kDirect);
+  ASSERT_TRUE(link.connected);
+  tell(provider, "StartLogging");
+  tell(provider, "StartLogging");
+  EXPECT_EQ(factory.latest->askRank(&wait), RankEnd::kRank);
+  EXPECT_THAT(heardFrom(provider), Contains(HasSubstr("Rank(40,41): SEND: get_detect_rank")));
+
+  // The failure to forward is itself something that would be logged.
+  router.die();
+  ASSERT_TRUE(runUntil([&] { return !provider->isRouterAlive(); }));
+  EXPECT_EQ(factory.latest->askRank(&wait), RankEnd::kRank);
+  EXPECT_EQ(provider->numPersistentServices(nullptr, &wait), -1);
+}
+
+TEST_F(Events, APluginIsAskedOnceForEachValue) {
+  Client* owner = connect();
+  Client* asker = connect();
+  const int32_t id = owner->getPluginId();
+  owner->addNameValueResolver(new NameValueResolver("colour", "red", /*shared=*/false));
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_STREQ(asker->getValueOfNameOnPlugin(id, "colour", &wait), "red");
+    EXPECT_EQ(asker->getValueOfNameOnPlugin(id, "unknown", &wait), nullptr);
+  }
+  EXPECT_THAT(heardFrom(asker), Contains(StartsWith("RequestValueOfNameOnPlugin")).Times(2));
+}
+
+TEST_F(Events, ALaterAnswerReplacesAnEarlierOne) {
+  Client* client = connect();
+  for (const char* text : {"C:\\old", "C:\\new"}) {
+    tell(client, "ValueOfNameOnPluginEvent", Body().number("plugin_id", 3).text("name", "cwd").text("value", text));
+    tell(client, "PluginConnectedEvent", Body().number("cookie", 5).number("pluginID", 3).text("errors", text));
+    tell(client, "PluginIdForServiceReplyEvent", Body().number("cookie", 5).text("service_name", text));
+  }
+  EXPECT_STREQ(client->getWorkingDirOfPlugin(3, &wait), "C:\\new");
+  char* errors = nullptr;
+  EXPECT_EQ(client->waitForPluginConnected(5, &wait, &errors), 3);
+  EXPECT_EQ(taken(errors), "C:\\new");
+  EXPECT_STREQ(std::unique_ptr<PluginIdAnswer>(client->waitForPluginIdForService(5, &wait))->service_name.get(),
+               "C:\\new");
+}
+
+TEST_F(Events, EveryTextMayBeAbsent) {
+  static int exits = 0;
+  const ScopedValue hook(
+      gen_exit_hook, +[](int, const char*) { ++exits; });
+  const int exits_before = exits;
+  Client* client = connectProvider(&factory);
+  client->setLog(new RecordingLog);
+  for (const char* event :
+       {"ConnectionDroppedEvent", "ConnectionReplyEvent", "ConnectionRequestedEvent",
+        "ForwardedRequestValueOfNameOnPlugin", "LocationEvent", "PluginConnectedEvent", "PluginIdForServiceReplyEvent",
+        "RNBlockReservedEvent", "RequestLogDump", "ShutdownNowEvent", "StartPlugin", "ValueOfNameOnPluginEvent"}) {
+    tell(client, event);
+  }
+  EXPECT_EQ(exits, exits_before + 1);
+  EXPECT_THAT(heardFrom(client), Contains("StartPluginEvent cookie=0 success=0 error_message=Invalid arguments "
+                                          "specified when attempting to launch plugin."));
+
+  // Neither the nameless reply nor the nameless location has been taken for an answer.
+  EXPECT_TRUE(request(client, "rank").connected);
+  int port = 0;
+  EXPECT_TRUE(client->requestLocation(nullptr, &port, &wait));
+  EXPECT_EQ(port, router.port());
+
+  router.intercept("RequestServiceConnection", [&](Router::PluginId from, const Request& asked) {
+    router.send(from, "ConnectionReplyEvent",
+                Body()
+                    .text("serviceName", "rank")
+                    .flag("wasFound", true)
+                    .flag("is_shared_object", true)
+                    .number("client_cookie", asked.number("client_cookie")));
+  });
+  EXPECT_THAT(stderrOf([&] { EXPECT_FALSE(request(client, "rank").connected); }),
+              HasSubstr("Unable to setup connection to shared object service."));
+}
+
+TEST_F(Events, AListHoldsNoMoreThanItsMessage) {
+  constexpr uint32_t kSurplus = 0x7FFFFF00;
+  router.intercept("RegisterServiceList", [&](Router::PluginId from, const Request&) {
+    router.send(from, "RNBlockReservedEvent", Body().numbers("rn_list", {90}, kSurplus));
+  });
+  router.intercept("GetConnectedPluginInfo", [&](auto...) {
+    router.reply(Body().records("plugin_info", {Body().number("_pid", 1), Body().text("_exec", "b")}, kSurplus));
+  });
+  Client* client = connectProvider(&factory);
+
+  // A count that is believed would be enough arguments.
+  tell(client, "StartPlugin", Body().texts("args", {"program"}, kSurplus));
+  EXPECT_THAT(heardFrom(client), Contains(HasSubstr("Invalid arguments")));
+
+  tell(client, "ConnectionRequestedEvent",
+       Body()
+           .number("requesting_plugin_id", 3)
+           .number("serviceRN", 90)
+           .number("remoteRN", 91)
+           .texts("name_value_pairs", {"a", "1", "odd"}, kSurplus));
+  ASSERT_EQ(client->numConnections(), 1);
+  EXPECT_STREQ(client->getValueOfNameOnPlugin(3, "a", &wait), "1");
+
+  ConnectedPluginInfoList list;
+  ASSERT_TRUE(client->getConnectedPluginInfo(&wait, &list));
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(list.data[0]._pid, 1u);
+  EXPECT_STREQ(list.data[1]._exec.get(), "b");
+}
+
+}  // namespace
