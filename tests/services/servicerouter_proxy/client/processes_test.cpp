@@ -111,8 +111,8 @@ TEST_F(Plugins, AProgramThatCannotBeStartedIsReported) {
 }
 
 TEST_F(Plugins, TheBuiltLibraryAnswersInThisProcess) {
-  router.offerLibrary(kService, built(DRIVER_FILE));
-  router.offerLibrary("not in there", built(DRIVER_FILE));
+  router.offerLibrary(kService, built(DRIVER_LIBRARY));
+  router.offerLibrary("not in there", built(DRIVER_LIBRARY));
   Client* client = connect();
   for (const Route route : {Route::kRouter, Route::kDirect}) {
     const Outcome link = request(client, kService, route);
