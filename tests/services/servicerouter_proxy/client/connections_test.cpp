@@ -7,6 +7,7 @@ using testing::Contains;
 
 using ServiceConnection = RouteTest;
 using DirectConnection = RouterTest;
+using Requester = RouterTest;
 
 INSTANTIATE_TEST_SUITE_P(, ServiceConnection, testing::Values(Route::kRouter, Route::kDirect), nameOfRoute);
 
@@ -85,26 +86,38 @@ TEST_P(ServiceConnection, ACallFailsWhenItsProviderGoesInTheMiddleOfIt) {
   EXPECT_EQ(requester->numConnections(), 0);
 }
 
-TEST_P(ServiceConnection, TheRequestFailsWhenTheProviderGoesInsteadOfNegotiating) {
-  Client* requester = connect();
-  router.intercept("RequestServiceConnection", [&](Router::PluginId from, const Request& asked) {
-    router.send(from, "ConnectionReplyEvent",
-                Body()
-                    .text("serviceName", "rank")
-                    .number("client_cookie", asked.number("client_cookie"))
-                    .flag("wasFound", true)
-                    .flag("wasAccepted", true)
-                    .number("localRN", 50)
-                    .number("serviceRN", 60));
-    // Both at once, as when the provider dies just after it has accepted.
-    router.send(from, "ConnectionDroppedEvent", Body().number("serviceRN", 50).number("remoteRN", 60));
-  });
-  wait.setLimit(RetryHandler::kNoLimit);
-  const Outcome link = request(requester, "rank", GetParam());
-  EXPECT_FALSE(link.connected);
-  EXPECT_EQ(requester->numConnections(), 0);
-  EXPECT_EQ(link.end->getRefCount(), 1);
-  EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=50").Times(1));
+// The drop may be read together with the reply, or only once the requester has begun to negotiate.
+TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
+  struct DropWhenWaiting : LoopWait {
+    void waitStep() override {
+      std::exchange(drop, [] {})();
+      LoopWait::waitStep();
+    }
+    std::function<void()> drop = [] {};
+  };
+  for (const bool together : {true, false}) {
+    Client* requester = connect();
+    DropWhenWaiting rt;
+    rt.drop = [&] {
+      router.send(requester->getPluginId(), "ConnectionDroppedEvent",
+                  Body().number("serviceRN", 50).number("remoteRN", 60));
+    };
+    tell(requester, "ConnectionReplyEvent",
+         Body()
+             .text("serviceName", "rank")
+             .flag("wasFound", true)
+             .flag("wasAccepted", true)
+             .number("localRN", 50)
+             .number("serviceRN", 60));
+    if (together) std::exchange(rt.drop, [] {})();
+    settle(requester);
+
+    const auto end = Ref<RankEnd>::adopt(new RankEnd);
+    EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &rt, nullptr, nullptr));
+    EXPECT_TRUE(end->isDisconnected());
+    EXPECT_EQ(end->getRefCount(), 1);
+    EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=50").Times(1));
+  }
 }
 
 TEST_P(ServiceConnection, OneThatGoesDownWhileItNegotiatesIsNotCountedAsServed) {
@@ -122,6 +135,24 @@ TEST_P(ServiceConnection, OneThatGoesDownWhileItNegotiatesIsNotCountedAsServed) 
   EXPECT_EQ(provider->numConnections(), 0);
   EXPECT_EQ(provider->servedConnectionCount(), 0);
   EXPECT_EQ(factory.latest->getRefCount(), 1);
+}
+
+TEST_F(DirectConnection, FallsBackOnTheRouterWhenTheProviderDoesNotConnect) {
+  struct IndirectProvider : Client {
+    void ConnectionRequestedEvent(uint32_t id, uint32_t pid, uint32_t service_rn, uint32_t remote_rn,
+                                  const SRStringList& pairs, bool, uint32_t, const char*) override {
+      Client::ConnectionRequestedEvent(id, pid, service_rn, remote_rn, pairs, false, 0, nullptr);
+    }
+  };
+  Client* provider = clients.emplace_back(Ref<Client>::adopt(new IndirectProvider)).get();
+  provider->registerServiceFactory(&factory, nullptr);
+  settle(connect(provider));
+
+  Client* requester = connect();
+  const Outcome link = request(requester, "rank", Route::kDirect);
+  ASSERT_TRUE(link.connected);
+  EXPECT_EQ(link.end->getTransport(), requester->getTransport());
+  EXPECT_EQ(link.end->askRank(&wait), RankEnd::kRank);
 }
 
 TEST_F(DirectConnection, TheListeningSocketIsClosedAfterARefusalAndAfterATimeOut) {
