@@ -4,6 +4,7 @@
 
 #include "services/flash/dor4aze/agents/images.h"
 #include "services/flash/dor4aze/blank_map.h"
+#include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/system_rom.h"
 
 namespace {
@@ -40,8 +41,8 @@ bool dor4aze_srom_blank_check(uint64_t bi, int32_t block, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
   const auto info = dor4aze_arch_info::load(bi);
-  const uint64_t address = host_f2_block_address(bi, block);
-  const uint32_t words = host_f2_block_size(bi, block) / kWordBytes;
+  const uint64_t address = addressOfBlock(bi, block, outcome);
+  const uint32_t words = sizeOfBlock(bi, block, outcome) / kWordBytes;
 
   const SromAgent agent(srom_blank_check_agent, host_get_agent_start_addr(probe.ti()));
   dor4aze_write_srom_params(probe.ti(), info, agent.data, nullptr, 0, outcome.record());
@@ -64,8 +65,8 @@ void dor4aze_srom_blank_map(uint64_t bi, int32_t block, int32_t page_bytes, uint
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
   const auto info = dor4aze_arch_info::load(bi);
-  const uint64_t address = host_f2_block_address(bi, block);
-  const uint32_t block_bytes = host_f2_block_size(bi, block);
+  const uint64_t address = addressOfBlock(bi, block, outcome);
+  const uint32_t block_bytes = sizeOfBlock(bi, block, outcome);
   if (page_bytes <= 0) return outcome.fail(EInfoId::kBadRequest, "Blank map for block %d page bytes not set", block);
   const uint32_t pages = pagesIn(block_bytes, page_bytes);
   if (map_bytes < int64_t{BlankMap::bytesFor(pages)}) {

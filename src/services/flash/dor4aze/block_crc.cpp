@@ -4,6 +4,7 @@
 
 #include "services/flash/dor4aze/arch_info.h"
 #include "services/flash/dor4aze/blank_check.h"
+#include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/crc32.h"
 #include "services/flash/dor4aze/crc_agent.h"
 
@@ -74,11 +75,12 @@ uint32_t block_crc_on_target(uint64_t bi, int32_t block, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
   const std::optional<CrcAgent> agent = CrcAgent::forTarget(probe.ti(), bi);
-  const uint32_t bytes = host_f2_block_size(bi, block);
+  const uint32_t bytes = sizeOfBlock(bi, block, outcome);
+  if (outcome.failed()) return 0;
   if (!agent || !hasRamFor(probe.ti(), agent->code()) || bytes <= kLargestBlockToReadBack) {
     return block_crc_readback(bi, block, error);
   }
-  const uint64_t address = host_f2_block_address(bi, block);
+  const uint64_t address = addressOfBlock(bi, block, outcome);
   const uint64_t start = host_get_agent_start_addr(probe.ti());
   if (!agent->canRead(address, bytes) || !takesBreakpoint(probe.ti(), start, agent->code())) {
     return block_crc_readback(bi, block, error);
@@ -93,13 +95,13 @@ uint32_t block_crc_on_target(uint64_t bi, int32_t block, einfo* error) {
 uint32_t block_crc_readback(uint64_t bi, int32_t block, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
-  const uint64_t bytes = host_f2_block_size(bi, block);
+  const uint64_t bytes = sizeOfBlock(bi, block, outcome);
 
   uint32_t crc = kCrc32Preset;
   uint8_t storage[kReadBackBytes] = {};
   for (uint64_t offset = 0; offset < bytes; offset += kReadBackBytes) {
     const std::span piece(storage, std::min<uint64_t>(bytes - offset, kReadBackBytes));
-    probe.readBytes(host_f2_block_address(bi, block) + offset, piece);
+    probe.readBytes(addressOfBlock(bi, block, outcome) + offset, piece);
     if (probe.failed()) return crc;
     crc = crc32_update(crc, piece.data(), piece.size());
   }

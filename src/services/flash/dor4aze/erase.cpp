@@ -5,6 +5,7 @@
 
 #include "services/flash/dor4aze/agents/images.h"
 #include "services/flash/dor4aze/bank_setup.h"
+#include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/system_rom.h"
 #include "services/flash/dor4aze/tcm_block.h"
 
@@ -107,7 +108,7 @@ void dor4aze_srom_erase_block(uint64_t bi, int32_t block, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
   const auto info = dor4aze_arch_info::load(bi);
-  const uint64_t address = host_f2_block_address(bi, block);
+  const uint64_t address = addressOfBlock(bi, block, outcome);
   if (address >= srom::kSflash) {
     if (!info.flags.write_sflash) refuseSflash(address, outcome);
     return;

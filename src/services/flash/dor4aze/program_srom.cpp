@@ -2,6 +2,7 @@
 
 #include "services/flash/dor4aze/agents/images.h"
 #include "services/flash/dor4aze/blank_map.h"
+#include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/program.h"
 #include "services/flash/dor4aze/system_rom.h"
 
@@ -58,7 +59,7 @@ void dor4aze_srom_program(uint64_t bi, int32_t block, uint64_t buf_start_addr, u
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
   const auto info = dor4aze_arch_info::load(bi);
-  const uint64_t block_address = host_f2_block_address(bi, block);
+  const uint64_t block_address = addressOfBlock(bi, block, outcome);
   if (info.row_bytes == 0) return outcome.fail(EInfoId::kBadRequest, "The row size of the flash bank is not set");
 
   const Rows rows = {static_cast<uint32_t>(buf_start_addr), static_cast<uint32_t>(buf_end_addr - buf_start_addr),

@@ -5,6 +5,7 @@
 #include "services/flash/dor4aze/arch_info.h"
 #include "services/flash/dor4aze/blank_check.h"
 #include "services/flash/dor4aze/blank_map.h"
+#include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/probe.h"
 
 namespace {
@@ -43,14 +44,14 @@ bool dor4aze_verify(uint64_t bi, int32_t block, const uint8_t* buffer, int32_t c
 
 bool dor4aze_verify_blank_map(uint64_t bi, int32_t block, std::span<const uint8_t> buffer, einfo* error) {
   Outcome outcome(error);
-  const uint32_t block_bytes = host_f2_block_size(bi, block);
+  const uint32_t block_bytes = sizeOfBlock(bi, block, outcome);
   if (buffer.size() < block_bytes) {
     outcome.fail(EInfoId::kBadRequest, "The verify buffer of %zu bytes is shorter than block %d of %u bytes",
                  buffer.size(), block, block_bytes);
     return false;
   }
   const uint16_t page_bytes = host_get_page_bytes(bi, block);
-  const auto address = static_cast<uint32_t>(host_f2_block_address(bi, block));
+  const auto address = static_cast<uint32_t>(addressOfBlock(bi, block, outcome));
   const uint32_t pages = pagesIn(block_bytes, page_bytes);
 
   BlankMap found(pages, page_bytes);
@@ -70,7 +71,7 @@ bool dor4aze_compare_pages(uint64_t bi, int32_t block, uint32_t first_page, uint
                            const uint8_t* buffer, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
-  const uint64_t address = host_f2_block_address(bi, block);
+  const uint64_t address = addressOfBlock(bi, block, outcome);
   const uint32_t end = (first_page + page_count) * page_bytes;
 
   uint8_t storage[kReadBackBytes] = {};

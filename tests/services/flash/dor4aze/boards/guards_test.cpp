@@ -188,3 +188,28 @@ TEST_F(Defects, AFailedCrcNamesTheWordThatCannotBeRead) {
 }
 
 }  // namespace
+
+TEST(UnansweredQueries, ABlockOfUnknownExtentIsNeitherGoodNorErased) {
+  const auto library = loadDriver();
+  // With what the driver makes of no answer.
+  const auto leave_unanswered = [](Rig& rig, std::string name) {
+    rig.host.on_call = [name](sim::HostCall& call) {
+      if (call.name == name) call.answer = sim::Body().address("address", UINT64_MAX);
+    };
+  };
+
+  Rig work(*library, bankKind("rom_work"));
+  leave_unanswered(work, "f2_block_size");
+  const sim::Error no_size = {-1, "The host gave no size for block 1"};
+  const auto verified = work.host.verify(work.bank, work.block, pattern(work.blockBytes()));
+  EXPECT_FALSE(verified.value);
+  EXPECT_EQ(verified.error, no_size);
+  EXPECT_FALSE(work.host.blockErased(work.bank, work.block).value);
+
+  Rig code(*library, bankKind("sflash"));
+  code.block = 1;
+  leave_unanswered(code, "f2_block_size");
+  EXPECT_EQ(code.host.blockCrc(code.bank, code.block).error, no_size);
+  leave_unanswered(code, "f2_block_address");
+  EXPECT_EQ(code.erase(), (sim::Error{-1, "The host gave no address for block 1"}));
+}
