@@ -190,8 +190,10 @@ int gen_execvp(const char* program, const char* const* argv) {
   if (!program || !argv || !argv[0] || !commandLineOf(program, argv, isBatchFile(program))) return -1;
   std::vector<OwnedString> quoted;
   std::vector<const char*> vector;
-  for (; *argv; ++argv) vector.push_back(quoted.emplace_back(gen_quote_arg(*argv)).get());
+  for (auto* each = argv; *each; ++each) vector.push_back(quoted.emplace_back(gen_quote_arg(*each)).get());
   vector.push_back(nullptr);
-  platform::replaceProcess(program, vector.data());
+  // The runtime completes a bare name with ".bat" too, which only harmless arguments may reach.
+  const bool harmless = commandLineOf(program, argv, /*for_batch=*/true).has_value();
+  platform::replaceProcess(harmless ? program : withExtension(program).c_str(), vector.data());
   return -1;
 }

@@ -79,6 +79,14 @@ TEST(Spawn, AnArgumentForABatchFileCannotStartAnotherCommand) {
   }
 }
 
+TEST(Spawn, ExecDoesNotFindABatchFileForAnArgumentThatWouldStartACommand) {
+  const TempDir dir;
+  dir.write("bare.bat", "@exit 0\r\n");
+  Child child({"exec", dir.path("bare"), "\"&exit"});
+  child.run();
+  EXPECT_NE(child.getExitStatus(), 0);
+}
+
 TEST(Spawn, TheInterpreterRunsBatchAndCommandFiles) {
   if (!kOnWindows) GTEST_SKIP() << "There is no command interpreter here.";
   const TempDir dir;
