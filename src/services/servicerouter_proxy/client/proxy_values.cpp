@@ -74,9 +74,11 @@ const char* ServiceRouter_Proxy::getValueOfNameOnPlugin(int plugin_id, const cha
   if (!value_cache_.contains(key)) {
     STPError result;
     RequestValueOfNameOnPlugin(plugin_id, name, kQueued, rt, &result);
-    if (result.failed() || !RouterWait(this, rt).take(value_answers_, key)) return nullptr;
+    if (result.failed()) return nullptr;
+    gen_free(waitForValueOfName(plugin_id, name, rt));
   }
-  return value_cache_[key].get();
+  const auto cached = value_cache_.find(key);
+  return cached == value_cache_.end() ? nullptr : cached->second.get();
 }
 
 char* ServiceRouter_Proxy::waitForValueOfName(int plugin_id, const char* name, RetryHandler* rt) {
