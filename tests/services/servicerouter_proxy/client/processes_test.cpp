@@ -60,11 +60,9 @@ TEST_P(ProviderProcess, AnswersAndEndsWhenTheRouterLetsItGo) {
   EXPECT_EQ(router.heardFrom(id).back(), "RequestServiceRouterDisconnect");
 }
 
-TEST_P(ProviderProcess, ACallFailsOnceItHasBeenKilled) {
-  const Outcome link = request(requester, kService, GetParam());
+TEST_P(ProviderProcess, ACallFailsWhenItDiesInTheMiddleOfIt) {
+  const Outcome link = request(requester, "dying", GetParam());
   ASSERT_TRUE(link.connected);
-  ASSERT_TRUE(provider.terminate());
-  ASSERT_TRUE(runUntil([&] { return !provider.isExecuting() || provider.wait(0); }));
   EXPECT_EQ(link.end->askRank(nullptr), std::nullopt);
   EXPECT_TRUE(runUntil([&] { return requester->numConnections() == 0; }));
 }

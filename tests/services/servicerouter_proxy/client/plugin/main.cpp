@@ -6,9 +6,33 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "services/flash/dor4aze/dor4aze_server.h"
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "services/servicerouter_proxy/standalone/svc_event_loop.h"
 #include "shared/startup/startup.h"
+
+namespace {
+
+// A second service, whose first answer is the end of the process. A test cannot kill the process in its place: Wine
+// sometimes keeps the sockets of a killed process open.
+class DyingFactory : public ServiceFactory {
+ public:
+  DyingFactory() : ServiceFactory("dying", kUnlimited, /*register_globally=*/true) {}
+
+ private:
+  struct Server : DOR4AZEFlash_Server {
+    using DOR4AZEFlash_Server::DOR4AZEFlash_Server;
+    void get_detect_rank(int32_t*) override { std::_Exit(EXIT_FAILURE); }
+  };
+
+  STPSpecClass* create(STPTransport* transport, int local_rn, int remote_rn) override {
+    return new Server(transport, local_rn, remote_rn);
+  }
+};
+
+DyingFactory dying;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   gen_init(&argc, &argv, /*hook_argument=*/0, /*viewpath_mode=*/0);
