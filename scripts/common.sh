@@ -40,12 +40,17 @@ install_for() {
   install_packages "${packages[@]}"
 }
 
+# configure PRESET
+configure() {
+  install_for "$1"
+  [[ -f build/$1/build.ninja ]] || cmake --preset "$1" --log-level=WARNING >/dev/null
+}
+
 # build PRESET [TARGET...]: installs what the preset needs and builds the targets, or everything.
 build() {
   local preset=$1
   shift
-  install_for "$preset"
-  [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING >/dev/null
+  configure "$preset"
   cmake --build --preset "$preset" ${1:+--target "$@"}
 }
 

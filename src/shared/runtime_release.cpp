@@ -1,7 +1,7 @@
 // A loadable library has its own copy of the C++ runtime, which takes 71 KB for exceptions at load and never gives them
 // back. A debugger may load and unload the driver many times.
 
-namespace __gnu_cxx {  // NOLINT(bugprone-reserved-identifier): the runtime's name for it
+namespace __gnu_cxx {
 void __freeres() noexcept;
 }
 

@@ -32,7 +32,7 @@ std::optional<std::string> anchored(const std::string& path) {
   if (has_drive && rest.starts_with('\\')) return path;
   if (has_drive && path[0] != 'Z' && path[0] != 'z') return path.substr(0, 2) + '\\' + rest;
 
-  const auto directory = currentDirectory();
+  auto directory = currentDirectory();
   if (!directory || rest.empty()) return directory;
   return *directory + '\\' + rest;
 }

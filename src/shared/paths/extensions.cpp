@@ -32,7 +32,7 @@ const char* versionedLibraryExtension(std::string_view name) {
 }
 
 // `ext` has lost its leading '.' already.
-std::string withExtension(std::string stem, const char* ext) { return ext ? stem + '.' + ext : stem; }
+std::string withExtension(const std::string& stem, const char* ext) { return ext ? stem + '.' + ext : stem; }
 
 }  // namespace
 

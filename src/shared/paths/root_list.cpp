@@ -41,11 +41,13 @@ void release(char*** names, int count) {
 }
 
 void makeRoom(char*** roots, char*** written_forms, int start, int* capacity) {
-  if (capacity && *capacity - start >= kRoomNeeded) return;
-  for (char*** names : {roots, written_forms}) {
-    *names = capacity ? static_cast<char**>(gen_alloc_hooks.realloc(*names, (start + kRoomAdded) * sizeof(char*)))
-                      : gen_alloc<char*>(start + kRoomNeeded);
-  }
+  if (*roots && *written_forms && capacity && *capacity - start >= kRoomNeeded) return;
+  const auto grown = [&](char** names) {
+    return capacity ? static_cast<char**>(gen_alloc_hooks.realloc(names, (start + kRoomAdded) * sizeof(char*)))
+                    : gen_alloc<char*>(start + kRoomNeeded);
+  };
+  *roots = grown(*roots);
+  *written_forms = grown(*written_forms);
   if (capacity) *capacity = start + kRoomAdded;
 }
 

@@ -26,7 +26,7 @@ namespace {
 bool sockets_started = false;
 
 void recordProgram(const char* argv0) {
-  const std::string path = gen_isabsolute(argv0) ? argv0 : platform::executablePath();
+  const std::string path = argv0 && gen_isabsolute(argv0) ? argv0 : platform::executablePath();
   const char* name = gen_basename(path.c_str());
   gen_setprogname(gen_hasext(name, ".exe") ? OwnedString(gen_replace_ext(name, nullptr)).get() : name);
   recordProgramPath(path.c_str());

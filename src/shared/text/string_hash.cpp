@@ -16,6 +16,7 @@ class Hasher {
  public:
   void add(const char* s, int count) {
     for (int i = 0; i < count; ++i) {
+      // NOLINTNEXTLINE(bugprone-signed-char-misuse): stored hashes depend on the sign
       const auto widened = static_cast<uint32_t>(static_cast<signed char>(s[i]));
       delta_ += widened ^ gen_strhash_table[hash_ % std::size(gen_strhash_table)];
       hash_ += delta_;

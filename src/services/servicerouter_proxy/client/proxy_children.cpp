@@ -75,7 +75,8 @@ bool ServiceRouter_Proxy::forgetLaunchedPlugin(int handle) {
 
 void ServiceRouter_Proxy::reapChildren() {
   const auto reap = [wait = wait_for_children_](UTCommand& child, std::string name, ut_wait_callback callback) {
-    ut_wait_for_child(handleOf(child), name.data(), wait ? kChildExitMs : 0, /*warn=*/wait, /*kill=*/wait, callback);
+    ut_wait_for_child(handleOf(child), name.data(), wait ? kChildExitMs : 0, /*warn_if_no_exit=*/wait,
+                      /*kill_if_no_exit=*/wait, callback);
   };
   for (const LaunchedPlugin& plugin : launched_plugins_) reap(*plugin.command, "plugin " + plugin.name, nullptr);
   if (router_process_) reap(*router_process_, "svc_router", routerWaitCallback);

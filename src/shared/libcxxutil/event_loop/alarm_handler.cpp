@@ -8,7 +8,7 @@ namespace {
 IdleNotifier& globalLoop() {
   IdleNotifier* notifier = IdleNotifier::getGlobal();
   if (!notifier) gen_fatal(1, "Unable to get IdleNotifier in AlarmHandler.\n");
-  return *notifier;
+  return *notifier;  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn): gen_fatal has exited
 }
 
 }  // namespace

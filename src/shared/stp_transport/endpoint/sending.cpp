@@ -48,6 +48,7 @@ bool STPSpecClass::sendBegin(STPMessageTableEntry* row, bool synchronous, RetryH
 
   if (cond) {
     GEN_ASSERT_TEXT(pRt && *pRt, "(pRt != NULL) && (*pRt != NULL)");
+    // NOLINTNEXTLINE(clang-analyzer-core.*): the assertion has exited
     (*pRt)->installCondition(cond);
   }
   ++call_depth_;
