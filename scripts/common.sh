@@ -22,10 +22,17 @@ install_packages() {
     as_root=(sudo)
   fi
   echo "Installing ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq &&
+  local log
+  log=$(mktemp)
+  # apt's chatter is shown only when the installation fails.
+  if ! { "${as_root[@]}" apt-get update -qq &&
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -qq -y --no-install-recommends "${missing[@]}" >/dev/null ||
+      apt-get install -qq -y --no-install-recommends "${missing[@]}"; } &>"$log"; then
+    cat "$log" >&2
+    rm -f "$log"
     fail "the packages could not be installed; $advice"
+  fi
+  rm -f "$log"
 }
 
 # install_for PRESET
