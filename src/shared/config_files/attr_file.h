@@ -34,7 +34,8 @@ class ut_attr_file : public ut_attr_node {
   void setImportMacros(bool on) { import_macros_ = on; }
 
   // Adds a file and all that it includes to the tree; what is assigned last wins. False when the file cannot be opened
-  // (silently) or was not read to its end (with an error message); what was stored until then stays.
+  // (silently), was not read to its end, meets %error or leaves a conditional open (each with an error message); what
+  // was stored stays.
   [[nodiscard]] bool read(const char* path) { return readInto(path, root()); }
   [[nodiscard]] bool readInto(const char* path, ut_attr_node* node);
   // Whether any read has failed.

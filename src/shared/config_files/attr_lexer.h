@@ -31,6 +31,9 @@ class ut_attr_lexer {
   ut_macro_table* preprocessorMacros() { return preprocessor_->macroTable(); }
   // Whether the input ended early, because an include failed or a limit was broken. That has been reported.
   bool cutShort() const { return cut_short_; }
+  // Whether the directives read so far have failed the file: by %error, or by a conditional that is still open. That
+  // has been reported, or is when the lexer goes.
+  bool directivesFailed() const { return preprocessor_->failed(); }
 
   // Null at the end of the input. A string keeps its quotes.
   char* nextToken();

@@ -84,7 +84,10 @@ bool simple_preprocessor::dispatch(std::string_view word, const char* argument, 
   } else if (word == "warning") {
     if (!skipping) gen_warning("%s", argument);
   } else if (word == "error") {
-    if (!skipping) gen_error("%s", argument);
+    if (!skipping) {
+      gen_error("%s", argument);
+      error_directive_met_ = true;
+    }
   } else {
     return false;
   }

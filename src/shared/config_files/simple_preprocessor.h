@@ -20,6 +20,7 @@ class simple_preprocessor final : public ut_simple_preprocessor_interface,
   void define(const char* name, const char* value) override { own_macros_.define(name, value); }
   bool handleDirective(const char* line) override;
   bool isSkipping() const override { return !conditionals_.empty() && !conditionals_.back().active; }
+  bool failed() const override { return error_directive_met_ || !conditionals_.empty(); }
   bool lastWasInclude() const override { return was_include_; }
   bool lastWasIncludeMany() const override { return was_include_many_; }
   const char* includePath() const override { return pending_include_.get(); }
@@ -64,6 +65,7 @@ class simple_preprocessor final : public ut_simple_preprocessor_interface,
   char directive_char_;
   bool was_include_ = false;
   bool was_include_many_ = false;
+  bool error_directive_met_ = false;
   OwnedString pending_include_;
   std::vector<ut_conditional> conditionals_;  // the innermost last
   ut_simple_integer_evaluator evaluator_{this};

@@ -23,7 +23,18 @@ TEST_F(Preprocessor, DefinitionsAndMessages) {
   expectReads({
       {"%define A  x '#' y  # note\na = \"$A\"", "a=\"x '#' y\""},
       {"%eval N 2*3 # note\n%eval N N+5\n%eval M -1\na = \"$N $M\"", "a=\"0xb 0xffffffffffffffff\""},
-      {"%info  hello %s \n%echo e\n%warning w\n%error e\na = 1", "a=1", "I:   hello %s\nI:  e\nW:  w\nE:  e"},
+      {"%info  hello %s \n%echo e\n%warning w\na = 1", "a=1", "I:   hello %s\nI:  e\nW:  w"},
+  });
+}
+
+// The read goes on, and then fails.
+TEST_F(Preprocessor, AnErrorDirectiveOrAnOpenConditionalFailsTheRead) {
+  dir.write("inner", "%error in include\n%if 1");
+  expectFails({
+      {"%error  stop here \na = 1\n%error", "a=1", "E:   stop here\nE: "},
+      {"%if 1\n%ifdef X\na = 1", "", "E: unclosed if or ifdef, opened on line:\n\t\"%ifdef X\"."},
+      {"a = 1\n%include \"inner\"\nb = 2", "a=1 b=2",
+       "E:  in include\nE: unclosed if or ifdef, opened on line:\n\t\"%if 1\"."},
   });
 }
 
@@ -38,7 +49,6 @@ TEST_F(Preprocessor, AFaultyDirectiveIsReportedAndTheReadGoesOn) {
       {"%if 0\n%else\n%else\na = 1\n%endif", "a=1", "E: unexpected directive: else"},
       {"%define A\n%ifdef A B\na = 1\n%endif\n%undef A # c", "a=1",
        "E: Unexpected token(s): B\n\nE: Unexpected token(s): # c\n"},
-      {"%if 1\n%ifdef X\na = 1", "", "E: unclosed if or ifdef, opened on line:\n\t\"%ifdef X\"."},
   });
 }
 
