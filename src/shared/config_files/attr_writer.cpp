@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "shared/config_files/config_text.h"
 #include "shared/core/allocation.h"
@@ -12,7 +13,26 @@ namespace {
 
 constexpr char kIndent[] = "    ";
 
-std::string quoted(const char* text, char* (*quote)(const char*)) { return OwnedString(quote(text ? text : "")).get(); }
+// What a quoting function leaves as it is, but reading would not give back: a dollar sign starts a macro reference, a
+// line end ends the line, and byte 26 ends a text file on Windows.
+std::string_view readableEscape(std::string_view character) {
+  if (character == "$") return "\\$";
+  if (character == "\n") return "\\n";
+  if (character == "\r") return "\\r";
+  if (character == "\x1a") return "\\032";
+  return character;
+}
+
+std::string quoted(const char* text, char* (*quote)(const char*)) {
+  const OwnedString plain(quote(text ? text : ""));
+  std::string result;
+  for (const char* p = plain.get(); *p;) {
+    const std::string_view character = characterAt(p);
+    result += readableEscape(character);
+    p += character.size();
+  }
+  return result;
+}
 
 std::string nameText(const char* name) {
   const std::string text = name;

@@ -74,20 +74,45 @@ TEST_F(Writer, Failures) {
   EXPECT_EQ(messagesOf([&] { EXPECT_FALSE(document.write(path.c_str())); }), "E: failed when writing " + path);
 }
 
-// Any byte but '$', which starts a macro reference on reading, and 26, which ends a text file on Windows.
+// Reading these texts would expand macros, end lines or, on Windows, end the file, were they written as they are.
+TEST_F(Writer, TextsThatReadingWouldChangeAreEscaped) {
+  const std::string path = dir.path("out");
+  const auto writtenAndReadBack = [&](ut_attr_file& original, bool flat) {
+    original.setStringsOnly(flat);
+    EXPECT_TRUE(original.write(path.c_str()));
+    ut_attr_file copy("copy", nullptr, false);
+    copy.setStringsOnly(flat);
+    copy.defineMacro("X", "x");
+    copy.defineMacro("Y", "y");
+    EXPECT_EQ(messagesOf([&] { EXPECT_TRUE(copy.read(path.c_str())); }), "");
+    EXPECT_EQ(treeOf(copy), treeOf(original));
+    std::string text = dir.read("out");
+    std::erase(text, '\r');
+    return text;
+  };
+
+  ut_attr_file nested("nested", nullptr, false);
+  nested.addString("s", "${X}$Y $\\$Y\x1a");
+  nested.addChild("n$Y\n\r")->addStringList("l", "$X\n");
+  EXPECT_EQ(writtenAndReadBack(nested, false),
+            "s = \"\\${X}\\$Y \\$\\\\\\$Y\\032\"\n\"n\\$Y\\n\\r\" {\n    l = { \"\\$X\\n\" }\n}\n");
+
+  ut_attr_file flat("flat", nullptr, false);
+  flat.findOrAddChild("a")->addString("s", "${X}\n$Y\r\x1a\t");
+  EXPECT_EQ(writtenAndReadBack(flat, true), "a.s=\"\\${X}\\n\\$Y\\r\\032\t\"\n");
+}
+
 std::string randomText(std::mt19937& random, int lowest) {
   std::string text(random() % 8, '\0');
   for (char& c : text) {
-    do {
-      c = static_cast<char>(random() % 2 ? "\"'\\#%{}x0 "[random() % 10] : lowest + random() % (256 - lowest));
-    } while (c == '$' || c == 26);
+    c = static_cast<char>(random() % 2 ? "\"'\\#%{}$x0 "[random() % 11] : lowest + random() % (256 - lowest));
   }
   return text;
 }
 
 void fillRandomly(ut_attr_node& node, std::mt19937& random, int depth) {
   for (int i = random() % 6; i > 0; --i) {
-    const std::string name = randomText(random, ' ') + std::to_string(i);
+    const std::string name = randomText(random, 1) + std::to_string(i);
     const auto number = static_cast<int32_t>(random());
     switch (random() % 5) {
       case 0: node.setString(name.c_str(), randomText(random, 1).c_str()); break;
