@@ -1,7 +1,9 @@
 #include <map>
 
 #include "reading.h"
+#include "shared/directories/program_directory.h"
 #include "shared/text/duplicate.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -90,6 +92,35 @@ TEST_F(Preprocessor, Functions) {
   for (const auto& [expression, message] : faults) {
     expectReads({{"%eval R " + expression + "\nr = ${R}", "r=0", "E: " + message}});
   }
+}
+
+TEST_F(Preprocessor, WithoutHooksTheHostsFunctionsGiveNothing) {
+  const std::string text = "%eval R env(HOME) + eval_cmd(\"5\") + defined(HOME)\nr = ${R}";
+  expectReads({{text, "r=0"}});  // with a record that holds no hooks
+  ut_attr_file document("test", nullptr, false);
+  EXPECT_TRUE(read(document, text));
+  EXPECT_EQ(treeOf(document), "r=0");
+}
+
+// Directory macros whose values are missing from every table are asked of the installation.
+TEST(IncludePaths, FallBackOnTheInstallationsDirectories) {
+  inFreshProcess([] {
+    const TempDir dir;
+    gen_setprogdir(dir.path().c_str());
+    dir.write("x", "a += \"x\"");
+    dir.write("defaults/y", "a += \"y\"");
+    dir.write("target/z", "a += \"z\"");
+    ut_attr_file document("test", nullptr, false);
+    for (const char* name : {"__TOOLS_DIR__", "__TOOLS_DEFAULTS_DIR__", "__VARNO_TARGET_DIR__"}) {
+      document.defineMacro(name, nullptr);
+    }
+    EXPECT_TRUE(document.read(dir.write("f",
+                                        "%include \"${__TOOLS_DIR__}/x\"\n"
+                                        "%include \"${__TOOLS_DEFAULTS_DIR__}/y\"\n"
+                                        "%include \"${__VARNO_TARGET_DIR__}/z\"")
+                                  .c_str()));
+    EXPECT_EQ(treeOf(document), "a=\"xyz\"");
+  });
 }
 
 }  // namespace

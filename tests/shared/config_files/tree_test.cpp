@@ -117,6 +117,20 @@ TEST_F(Tree, SingleRecords) {
   EXPECT_EQ(taken(copies.get()[0]), "a");
   EXPECT_EQ(taken(copies.get()[1]), "b");
   EXPECT_EQ(copies.get()[2], nullptr);
+  EXPECT_EQ(root.attrInt32List(root.firstAttr()), nullptr);
+
+  load("n = {4, -5}");
+  const ut_attr_int_elem* numbers = root.attrInt32List(root.findAttr("n"));
+  ASSERT_NE(numbers, nullptr);
+  ASSERT_NE(numbers->next, nullptr);
+  EXPECT_EQ(numbers->value, 4);
+  EXPECT_EQ(numbers->next->value, -5);
+  EXPECT_EQ(numbers->next->next, nullptr);
+}
+
+TEST(AttrKinds, HaveTheirDisplayNames) {
+  const char* const names[] = {"str", "int32", "str_list", "int32_list", "int64", ""};
+  for (int kind = 0; kind < 6; ++kind) EXPECT_STREQ(ut_attr_kind_name(static_cast<ut_attr_kind>(kind)), names[kind]);
 }
 
 TEST_F(Tree, SettersKeepPlacesAndAcceptTheNodesOwnValues) {
@@ -191,7 +205,7 @@ TEST_F(Tree, Reordering) {
 }
 
 TEST_F(Tree, Copies) {
-  load("t = 1 a { x = 1 x += 2 b { l = {\"s\"} } }");
+  load("t = 1 a { x = 1 x += 2 b { l = {\"s\"} n = {1, 2} } }");
   const std::unique_ptr<ut_attr_node> copy(root.clone());
   EXPECT_TRUE(copy->marks.root);
   EXPECT_EQ(taken(copy->findPath("a", "b")->fullName(true)), "a.b");
@@ -200,15 +214,15 @@ TEST_F(Tree, Copies) {
   a->addCopyOf(a, true, "self");
   root.addCopyOf(a, false, nullptr);
   a->findChild("b")->appendStringList("l", "t");
-  EXPECT_EQ(treeOf(root), R"(t=1 a{x=1 x=2 b{l=["s","t"]} self{x=1 x=2 b{l=["s"]}}} a{x=1 x=2})");
-  EXPECT_EQ(treeOf(*copy), R"(t=1 a{x=1 x=2 b{l=["s"]}})");
+  EXPECT_EQ(treeOf(root), R"(t=1 a{x=1 x=2 b{l=["s","t"] n=[1,2]} self{x=1 x=2 b{l=["s"] n=[1,2]}}} a{x=1 x=2})");
+  EXPECT_EQ(treeOf(*copy), R"(t=1 a{x=1 x=2 b{l=["s"] n=[1,2]}})");
 
   ut_attr_node node("n");
   node.copyAttrs(a, false);
   EXPECT_EQ(treeOf(node), "x=1");
   node.copyAttrs(a, true);
   node.copyAttrs(a->findChild("b"), false);
-  EXPECT_EQ(treeOf(node), R"(x=2 l=["s","t"])");
+  EXPECT_EQ(treeOf(node), R"(x=2 l=["s","t"] n=[1,2])");
 }
 
 TEST_F(Tree, DocumentMacros) {
