@@ -1,5 +1,6 @@
-// Reads attribute files and writes the tree out again. The first byte chooses the options; form feeds divide the rest
-// into the files "0", "1" and so on, of which "0" is the main one.
+// Reads attribute files and writes the tree out again; what the nested form writes must read back without an error.
+// The first byte chooses the options; form feeds divide the rest into the files "0", "1" and so on, of which "0" is the
+// main one.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,11 +16,26 @@ namespace {
 
 using Files = std::vector<std::string>;
 
+struct Written {
+  char* data = nullptr;
+  size_t size = 0;
+
+  ~Written() { std::free(data); }
+};
+
+struct Storage {
+  Files files;
+  Written written;
+  bool reading_back = false;  // then every path names what was written
+};
+
 FILE* openInMemory(void* user_data, const char* path, const char* mode) {
-  if (*mode == 'w') return std::fopen("/dev/null", "w");
-  Files& files = *static_cast<Files*>(user_data);
+  Storage& storage = *static_cast<Storage*>(user_data);
+  if (*mode == 'w') return open_memstream(&storage.written.data, &storage.written.size);
+  if (storage.reading_back) return fmemopen(storage.written.data, storage.written.size, "r");
   const std::string_view name = path;
-  const size_t index = name.empty() ? files.size() : static_cast<size_t>(name.back() - '0');
+  const size_t index = name.empty() ? storage.files.size() : static_cast<size_t>(name.back() - '0');
+  Files& files = storage.files;
   return index < files.size() ? fmemopen(files[index].data(), files[index].size(), "r") : nullptr;
 }
 
@@ -39,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Messages are formatted but not written, which would take most of the time.
   gen_message_hook = [](int, const char* format, va_list arguments) { UTString().vprintf(format, arguments); };
 
-  Files files(1);
+  Storage storage;
+  Files& files = storage.files;
+  files.emplace_back();
   for (size_t i = 1; i < size; ++i) {
     if (data[i] == '\f') {
       files.emplace_back();
@@ -49,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   ut_config_hooks hooks;
-  hooks.user_data = &files;
+  hooks.user_data = &storage;
   hooks.open = openInMemory;
   hooks.is_defined = isHookMacro;
   hooks.get_value = hookMacroValue;
@@ -62,5 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   document.setImportMacros(data[0] & 8);
   const bool whole = document.read("0");
   if (whole == document.hadError() || !document.write("out")) std::abort();
+  // The flat form names nodes and attributes as they are, so it can only hold plain names.
+  if ((data[0] & 1) || storage.written.size == 0) return 0;
+
+  storage.reading_back = true;
+  ut_attr_file copy("copy", &hooks, false);
+  copy.setIntegerLists(data[0] & 4);
+  if (!copy.read("out")) std::abort();
   return 0;
 }
