@@ -262,10 +262,10 @@ TEST(Hooks, GoWithTheDocumentOnlyWhenItOwnsThem) {
   const auto record = [](void* log, unsigned flags) { static_cast<std::vector<unsigned>*>(log)->push_back(flags); };
   {
     ut_config_hooks borrowed(&calls, record, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    ut_attr_file("borrows", &borrowed, false);
+    { const ut_attr_file borrows("borrows", &borrowed, false); }
     EXPECT_TRUE(calls.empty());
-    ut_attr_file("owns", new ut_config_hooks(&calls, record, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-                 true);
+    const ut_attr_file owns(
+        "owns", new ut_config_hooks(&calls, record, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), true);
   }
   EXPECT_EQ(calls, (std::vector<unsigned>{3, 2}));
 }
