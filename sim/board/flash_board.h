@@ -15,7 +15,8 @@ class FlashBoard : public Board {
 
   struct Defects {
     bool never_done = false;             // the controller, or the system ROM, stays busy
-    int failed_stores = 0;               // this many words of TCM code flash fail first, with the error bit
+    int failed_stores = 0;               // this many words of TCM code flash array A fail first, with the error bit
+    int failed_stores_b = 0;             // and of array B
     std::optional<uint32_t> refused_at;  // the system ROM answers `refusal` to whatever covers this address
     uint32_t refusal = 0;
   };

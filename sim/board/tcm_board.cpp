@@ -192,8 +192,8 @@ bool TcmBoard::writeCode(uint32_t offset, uint32_t value, bool writable) {
   array.start();
   if (command == Command::kErase) {
     code_.eraseSector(offset, erase_stride);
-  } else if (defects.failed_stores > 0 && !in_array_b) {
-    --defects.failed_stores;
+  } else if (int& failures = in_array_b ? defects.failed_stores_b : defects.failed_stores; failures > 0) {
+    --failures;
     array.error = true;
   } else {
     code_.program(offset, value);

@@ -2,7 +2,7 @@
 
         .include "program_loop.inc"
 
-@ One word of each array, again and again while the controller reports an error.
+@ One word of each array, both again while the controller reports an error in either.
 .macro  pair offset
 2:      command ARRAY_A
         store   (ARRAY_A+\offset)
@@ -10,7 +10,8 @@
         command ARRAY_B
         store   (ARRAY_B+\offset)
         wait    STATUS_B
-        on_error 2b
+        on_error 2b, STATUS_A
+        on_error 2b, STATUS_B
 .endm
 
         pair    0
