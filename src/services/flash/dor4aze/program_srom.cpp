@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "services/flash/dor4aze/agents/images.h"
 #include "services/flash/dor4aze/blank_map.h"
@@ -11,11 +12,22 @@ namespace {
 // The stack and parameters of an SFLASH run lie this far behind the host's buffer.
 constexpr uint32_t kSflashWorkspaceBytes = 896;
 
+// The program agents need 16 bytes of stack, the one with a map 24.
+constexpr uint32_t kPartialRowStackBytes = 32;
+constexpr uint8_t kErasedByte = 0xFF;
+
 // What an agent's 32-bit registers get of a copy.
 struct Rows {
   // Whether the last row, which is programmed whole, reaches `address`.
   bool reach(uint32_t address) const { return flash_address + uint64_t{count()} * row_bytes > address; }
   uint32_t count() const { return unitsCovering(bytes, row_bytes); }
+
+  // The rows that the copy fills, and then the one that it fills only in part, if any.
+  Rows whole() const { return {source, bytes - bytes % row_bytes, flash_address, row_bytes}; }
+  Rows partial() const {
+    const uint32_t filled = whole().bytes;
+    return {source + filled, bytes - filled, flash_address + filled, row_bytes};
+  }
 
   uint32_t source;
   uint32_t bytes;
@@ -33,13 +45,8 @@ void programRows(Probe& probe, const dor4aze_arch_info& info, const SromAgent& a
 }
 
 // Leaves erased what the host's map marks so, in as many runs as it takes to keep the map out of the host's buffer.
-void programRowsNotBlank(Probe& probe, uint64_t bi, int32_t block, uint32_t block_address,
-                         const dor4aze_arch_info& info, Rows rest) {
-  const uint32_t block_bytes = host_f2_block_size(bi, block);
-  const uint32_t page_bytes = host_get_page_bytes(bi, block);
-  const BlankMap pages = BlankMap::ofHost(bi, block, pagesIn(block_bytes, page_bytes), page_bytes, probe.outcome());
-  if (probe.failed()) return;
-
+void programRowsNotBlank(Probe& probe, const dor4aze_arch_info& info, const BlankMap& pages, uint32_t block_address,
+                         Rows rest) {
   const SromAgent agent(srom_program_map_agent, host_get_agent_start_addr(probe.ti()));
   while (rest.bytes > 0 && !probe.failed()) {
     Rows run = rest;
@@ -50,6 +57,49 @@ void programRowsNotBlank(Probe& probe, uint64_t bi, int32_t block, uint32_t bloc
     rest.flash_address += run.bytes;
     rest.bytes -= run.bytes;
   }
+}
+
+// The ROM programs whole rows, and what lies in RAM behind the host's buffer is not the image. So the row goes from a
+// copy in the agent's area, filled up with the erased value, which programming leaves as it is:
+//
+//   start                                 data               copy                    start + kAgentAreaBytes
+//   | code | ... kPartialRowStackBytes <-- | parameter block | the row, then erased |
+void programPartialRow(Probe& probe, const dor4aze_arch_info& info, const Rows& row) {
+  SromAgent agent(srom_program_agent, host_get_agent_start_addr(probe.ti()));
+  agent.data = alignParameters(uint64_t{agent.start} + agent.code.bytes + kPartialRowStackBytes + 31);
+  const uint32_t copy = alignParameters(uint64_t{agent.data} + kSromParamBytes + 31);
+  if (uint64_t{copy} + row.row_bytes > uint64_t{agent.start} + kAgentAreaBytes) {
+    return probe.outcome().fail(EInfoId::kBadRequest,
+                                "The flash program buffer ends within a row of %u bytes, which the agent's RAM cannot "
+                                "hold",
+                                row.row_bytes);
+  }
+
+  std::vector<uint8_t> contents(row.row_bytes, kErasedByte);
+  probe.readBytes(row.source, std::span(contents).first(row.bytes));
+  probe.writeBytes(copy, contents);
+  programRows(probe, info, agent, {copy, row.row_bytes, row.flash_address, row.row_bytes}, {});
+}
+
+void programRowsFor(Probe& probe, uint64_t bi, int32_t block, uint32_t block_address, const dor4aze_arch_info& info,
+                    const Rows& rows) {
+  const Rows whole = rows.whole();
+  const Rows partial = rows.partial();
+  if (!sharesBlankMapsWithHost(info)) {
+    if (whole.bytes > 0) {
+      programRows(probe, info, SromAgent(srom_program_agent, host_get_agent_start_addr(probe.ti())), whole, {});
+    }
+    if (partial.bytes > 0) programPartialRow(probe, info, partial);
+    return;
+  }
+
+  const uint32_t block_bytes = host_f2_block_size(bi, block);
+  const uint32_t page_bytes = host_get_page_bytes(bi, block);
+  const BlankMap pages = BlankMap::ofHost(bi, block, pagesIn(block_bytes, page_bytes), page_bytes, probe.outcome());
+  if (probe.failed()) return;
+  programRowsNotBlank(probe, info, pages, block_address, whole);
+  const bool stays_erased = pages.regrouped(partial.flash_address - block_address, 1, partial.row_bytes).isBlank(0);
+  if (partial.bytes > 0 && !stays_erased) programPartialRow(probe, info, partial);
 }
 
 }  // namespace
@@ -67,10 +117,8 @@ void dor4aze_srom_program(uint64_t bi, int32_t block, uint64_t buf_start_addr, u
   if (block_address >= srom::kSflash || rows.reach(srom::kSflash)) {
     if (!info.flags.write_sflash) return refuseSflash(flash_start_addr, outcome);
     dor4aze_sflash_program_row(probe.ti(), info, buf_start_addr, buf_end_addr, flash_start_addr, error);
-  } else if (sharesBlankMapsWithHost(info)) {
-    programRowsNotBlank(probe, bi, block, static_cast<uint32_t>(block_address), info, rows);
   } else {
-    programRows(probe, info, SromAgent(srom_program_agent, host_get_agent_start_addr(probe.ti())), rows, {});
+    programRowsFor(probe, bi, block, static_cast<uint32_t>(block_address), info, rows);
   }
 }
 

@@ -101,6 +101,31 @@ TEST_F(Guards, MisshapenCopiesAreRefused) {
   expectRefused(rowless, rowless.address(), Bytes(512), "The row size of the flash bank is not set");
 }
 
+TEST_F(Guards, WhatLiesInRamBehindTheBufferIsNotProgrammed) {
+  struct Case {
+    const char* kind;
+    size_t bytes;
+    size_t row_bytes;
+  };
+  for (const auto& [kind, bytes, row_bytes] : {Case{"rom_code_m0", 100, 512}, Case{"rom_code_m4", 612, 512},
+                                               Case{"rom_work", 6, 4}, Case{"rom_work_unmapped", 1027, 4}}) {
+    Rig rig(*library_, bankKind(kind));
+    ASSERT_EQ(rig.erase(), kNoError);
+    const uint64_t buffer = rig.board->facts().ram_start + 768;
+    rig.host.debugger().download(buffer, Bytes(2048, 0));
+    EXPECT_EQ(rig.copy(rig.address(), pattern(bytes)), kNoError) << kind;
+
+    const size_t rows = (bytes + row_bytes - 1) / row_bytes * row_bytes;
+    Bytes expected = pattern(bytes);
+    expected.resize(rows + row_bytes, 0xFF);
+    EXPECT_EQ(rig.flash(rig.address(), expected.size()), expected) << kind;
+    EXPECT_TRUE(rig.isErased(rig.address() + rows)) << kind;
+    Bytes ram(2048, 0);
+    std::ranges::copy(pattern(bytes), ram.begin());
+    EXPECT_EQ(rig.host.debugger().upload(buffer, ram.size()), ram) << kind;
+  }
+}
+
 TEST_F(Guards, AnEmptyCopySucceedsAndABackwardOneIsRefused) {
   for (const char* kind : {"uniform", "rom_work"}) {
     Rig rig(*library_, bankKind(kind));
@@ -143,12 +168,21 @@ TEST_F(Defects, AWriteToLockedFlashIsAHardwareException) {
 }
 
 TEST_F(Defects, WordsThatFailAreProgrammedAgain) {
-  for (const char* kind : {"interleaved", "small_a", "mirrored_large"}) {
+  struct Case {
+    const char* kind;
+    int failures_in_a;
+    int failures_in_b;
+  };
+  for (const auto& [kind, in_a, in_b] :
+       {Case{"interleaved", 3, 0}, Case{"interleaved", 0, 3}, Case{"interleaved", 2, 2}, Case{"small_a", 3, 0},
+        Case{"small_b", 0, 3}, Case{"mirrored_large", 3, 0}}) {
     Rig rig(*library_, bankKind(kind));
     ASSERT_EQ(rig.erase(), kNoError);
-    rig.board->defects.failed_stores = 3;
+    rig.board->defects.failed_stores = in_a;
+    rig.board->defects.failed_stores_b = in_b;
     EXPECT_EQ(rig.copy(rig.address(), pattern(64)), kNoError);
-    EXPECT_EQ(rig.flash(rig.address(), 64), pattern(64)) << kind;
+    EXPECT_EQ(rig.flash(rig.address(), 64), pattern(64)) << kind << ' ' << in_a << ' ' << in_b;
+    EXPECT_EQ(rig.board->defects.failed_stores + rig.board->defects.failed_stores_b, 0) << kind;
   }
 }
 
