@@ -1,5 +1,6 @@
 #include "board/tcm_board.h"
 
+#include <string>
 #include <utility>
 
 namespace sim {
@@ -36,6 +37,7 @@ constexpr uint32_t kMacroId = 0x00F1A500;
 constexpr uint32_t kSystemModeArmState = 0x1DF;
 constexpr uint32_t kThumbState = 0x20;
 constexpr uint32_t kMpuEnable = 0x1;
+constexpr int kMpuRegions = 12;
 
 std::vector<FlashCells::Sectors> layoutOf(const TcmPart& part) {
   std::vector<FlashCells::Sectors> layout;
@@ -95,19 +97,36 @@ TcmBoard::TcmBoard(TcmPart part)
   // The sequencer comes out of reset the wrong way round for either kind of EEPROM flash.
   if (part_.work == WorkFlash::kEeprom) work_registers_.values[kWriteControl] = kSequencerEnable;
 
-  system_registers_ = {{"sctlr", 0x00E50878}, {"rgnr", 7}, {"drbar", 0},
-                       {"dracr", 0},          {"drsr", 0}, {"invalidate_all_data_cache", 0}};
+  // Regions as a boot loader might have left them: the RAM cached, the flash executable.
+  system_registers_ = {{"sctlr", 0x00E50878},           {"rgnr", 7},
+                       {"region0.drbar", 0x00000000},   {"region0.dracr", 0x0308},
+                       {"region0.drsr", 0x0000002F},    {"region1.drbar", kRam},
+                       {"region1.dracr", 0x0301},       {"region1.drsr", 0x0000001D},
+                       {"invalidate_all_data_cache", 0}};
+  for (int region = 2; region < kMpuRegions; ++region) {
+    for (const char* name : {".drbar", ".dracr", ".drsr"})
+      system_registers_["region" + std::to_string(region) + name] = 0;
+  }
   Board::writeRegister("cpsr", kSystemModeArmState);
   addSystemController();
   addControllers();
   addMemories();
 }
 
+std::string TcmBoard::regionRegister(const std::string& name) {
+  if (name != "drbar" && name != "dracr" && name != "drsr") return name;
+  const uint64_t region = system_registers_["rgnr"];
+  if (region >= kMpuRegions) throw TargetFault("No MPU region " + std::to_string(region));
+  return "region" + std::to_string(region) + "." + name;
+}
+
+uint64_t TcmBoard::readRegister(const std::string& name) { return Board::readRegister(regionRegister(name)); }
+
 void TcmBoard::writeRegister(const std::string& name, uint64_t value) {
-  Board::writeRegister(name, value);
-  if (name == "drsr" && system_registers_["rgnr"] == 0) {
-    flash_strongly_ordered_ = system_registers_["drbar"] == 0 && system_registers_["dracr"] == 0x200 && value == 0x3F;
-  }
+  Board::writeRegister(regionRegister(name), value);
+  const auto& registers = system_registers_;
+  flash_strongly_ordered_ = registers.at("region0.drbar") == 0 && registers.at("region0.dracr") == 0x200 &&
+                            registers.at("region0.drsr") == 0x3F;
 }
 
 void TcmBoard::run(uint64_t start, const std::vector<uint64_t>& breakpoints, uint32_t timeout_ms) {

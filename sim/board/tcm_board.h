@@ -45,6 +45,9 @@ class TcmBoard : public FlashBoard {
  public:
   explicit TcmBoard(TcmPart part);
 
+  // "drbar", "dracr" and "drsr" are those of the region that "rgnr" selects; "region1.drbar" and so on name them
+  // directly.
+  uint64_t readRegister(const std::string& name) override;
   void writeRegister(const std::string& name, uint64_t value) override;
   void run(uint64_t start, const std::vector<uint64_t>& breakpoints, uint32_t timeout_ms) override;
 
@@ -78,6 +81,7 @@ class TcmBoard : public FlashBoard {
     std::map<uint32_t, uint32_t> values;
   };
 
+  std::string regionRegister(const std::string& name);
   void addSystemController();
   void addControllers();
   void addMemories();

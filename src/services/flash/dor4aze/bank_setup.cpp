@@ -1,5 +1,7 @@
 #include "services/flash/dor4aze/bank_setup.h"
 
+#include <iterator>
+
 #include "services/flash/dor4aze/arch_info.h"
 #include "services/flash/dor4aze/hardware.h"
 #include "services/flash/dor4aze/probe.h"
@@ -44,8 +46,14 @@ void enableEepromFlash(Probe& probe, uint32_t base, bool shared) {
   }
 }
 
-void defineRegion(Probe& probe, const cortex_r::MpuRegion& region, uint64_t address) {
+void defineRegion(Probe& probe, const cortex_r::MpuRegion& region, uint64_t address, MpuSettings::Region* saved) {
   probe.writeRegister("rgnr", region.number);
+  if (saved) {
+    saved->base = probe.readRegister("drbar");
+    saved->access = probe.readRegister("dracr");
+    saved->size = probe.readRegister("drsr");
+    saved->read = !probe.failed();
+  }
   probe.writeRegister("drbar", address & region.base_mask);
   probe.writeRegister("dracr", region.access);
   probe.writeRegister("drsr", region.size);
@@ -75,17 +83,17 @@ void ensureBankSetUp(uint64_t bi, einfo* error) {
   if (!host_is_bank_setup(bi)) dor4aze_setup_bank(bi, error);
 }
 
-void dor4aze_setup_mpu(uint64_t ti, uint32_t* saved_sctlr, einfo* error) {
+void dor4aze_setup_mpu(uint64_t ti, MpuSettings* saved, einfo* error) {
   Outcome outcome(error);
   Probe probe(ti, outcome);
   const auto sctlr = static_cast<uint32_t>(probe.readRegister("sctlr"));
   if (probe.failed()) return;
-  if (saved_sctlr) *saved_sctlr = sctlr;
   const uint64_t selected_region = probe.readRegister("rgnr");
   if (probe.failed()) return;
+  if (saved) *saved = {.read = true, .sctlr = sctlr, .selected_region = selected_region, .regions = {}};
 
-  defineRegion(probe, cortex_r::kAllStronglyOrdered, 0);
-  defineRegion(probe, cortex_r::kAgentRamCached, host_get_agent_start_addr(ti));
+  defineRegion(probe, cortex_r::kAllStronglyOrdered, 0, saved ? &saved->regions[0] : nullptr);
+  defineRegion(probe, cortex_r::kAgentRamCached, host_get_agent_start_addr(ti), saved ? &saved->regions[1] : nullptr);
   probe.restoreRegister("rgnr", selected_region);
   if (probe.failed()) return;
 
@@ -96,4 +104,25 @@ void dor4aze_setup_mpu(uint64_t ti, uint32_t* saved_sctlr, einfo* error) {
 void dor4aze_restore_sctlr(uint64_t ti, uint32_t value, einfo* error) {
   Outcome outcome(error);
   Probe(ti, outcome).restoreRegister("sctlr", value);
+}
+
+void dor4aze_restore_mpu(uint64_t ti, const MpuSettings& saved, einfo* error) {
+  if (!saved.read) return;
+  Outcome outcome(error);
+  Probe probe(ti, outcome);
+  dor4aze_restore_sctlr(ti, static_cast<uint32_t>(saved.sctlr), error);
+  const cortex_r::MpuRegion* defined[] = {&cortex_r::kAllStronglyOrdered, &cortex_r::kAgentRamCached};
+  static_assert(std::size(defined) == std::size(MpuSettings{}.regions));
+  for (size_t i = 0; i < std::size(defined); ++i) {
+    const MpuSettings::Region& region = saved.regions[i];
+    if (!region.read) continue;
+    einfo selecting{};
+    host_target_regwrite(ti, "rgnr", defined[i]->number, false, &selecting);
+    outcome.add(selecting);
+    if (selecting.id != 0) continue;
+    probe.restoreRegister("drbar", region.base);
+    probe.restoreRegister("dracr", region.access);
+    probe.restoreRegister("drsr", region.size);
+  }
+  probe.restoreRegister("rgnr", saved.selected_region);
 }

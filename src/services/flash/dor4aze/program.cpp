@@ -85,11 +85,10 @@ void programTcm(Probe& probe, uint64_t bi, int32_t number, const dor4aze_arch_in
   }
 
   const bool needs_mpu = info.flags.wflash && !info.flags.wflash_64 && info.sysidr != sysc::kFirstSilicon;
-  uint32_t sctlr = 0;
-  if (needs_mpu) dor4aze_setup_mpu(probe.ti(), &sctlr, probe.outcome().record());
-  if (probe.failed()) return;
+  MpuSettings saved;
+  if (needs_mpu) dor4aze_setup_mpu(probe.ti(), &saved, probe.outcome().record());
   runLoop(probe, chooseLoop(info, block), copy, destination);
-  if (needs_mpu) dor4aze_restore_sctlr(probe.ti(), sctlr, probe.outcome().record());
+  dor4aze_restore_mpu(probe.ti(), saved, probe.outcome().record());
 }
 
 }  // namespace

@@ -96,10 +96,12 @@ TEST_F(Procedures, NarrowWorkFlashIsProgrammedBehindTheMpu) {
   target_.registers = {{"sctlr", 0x800}, {"rgnr", 5}, {"cpsr", 0x600001DF}};
   EXPECT_EQ(host_.copyToFlash(tcmBank({{kKind, kWork}}), 3, 0x20031300, 0x20031320, 0x108010), kNoError);
   EXPECT_EQ(accesses(),
-            "sctlr? rgnr? rgnr=0 drbar=0 dracr=200 drsr=3f rgnr=1 drbar=20020000 dracr=30b drsr=21 rgnr=5 "
+            "sctlr? rgnr? rgnr=0 drbar? dracr? drsr? drbar=0 dracr=200 drsr=3f "
+            "rgnr=1 drbar? dracr? drsr? drbar=20020000 dracr=30b drsr=21 rgnr=5 "
             "invalidate_all_data_cache=0 sctlr=1805 20031000[e] bp@2003101a CPSR? CPSR=600001f3 "
             "R0=a0 R1=20031300 R2=102aa0 R3=2000 R4=101550 R5=aa R7=55 R8=20031320 R13=108010 "
-            "run pc? CPSR=600001df clear sctlr=800 ");
+            "run pc? CPSR=600001df clear sctlr=800 "
+            "rgnr=0 drbar=0 dracr=0 drsr=0 rgnr=1 drbar=0 dracr=200 drsr=3f rgnr=5 ");
 }
 
 TEST_F(Procedures, TheSdrIsGuardedUnderBothAddressesOfAMirroredBank) {

@@ -167,6 +167,23 @@ TEST_F(Defects, AWriteToLockedFlashIsAHardwareException) {
   EXPECT_EQ(rig.board->readRegister("sctlr"), sctlr);
 }
 
+TEST_F(Defects, TheMpuIsGivenBackAsItWasWhetherTheRunWentWellOrNot) {
+  constexpr const char* kRegisters[] = {"sctlr",        "rgnr",          "region0.drbar", "region0.dracr",
+                                        "region0.drsr", "region1.drbar", "region1.dracr", "region1.drsr"};
+  for (const bool set_up : {true, false}) {
+    Rig rig(*library_, bankKind("work_mpu"));
+    ASSERT_EQ(rig.erase(), kNoError);
+    rig.bank.set_up = true;
+    if (!set_up) rig.board->write(0xB0412008, 4, 0);  // a reset has undone the set-up that the host remembers
+    std::map<std::string, uint64_t> before;
+    for (const char* name : kRegisters) before[name] = rig.board->readRegister(name);
+
+    EXPECT_EQ(rig.copy(rig.address(), pattern(16)).id, set_up ? 0 : -1);
+    EXPECT_EQ(rig.flash(rig.address(), 16), set_up ? pattern(16) : Bytes(16, 0xFF));
+    for (const char* name : kRegisters) EXPECT_EQ(rig.board->readRegister(name), before[name]) << name;
+  }
+}
+
 TEST_F(Defects, WordsThatFailAreProgrammedAgain) {
   struct Case {
     const char* kind;

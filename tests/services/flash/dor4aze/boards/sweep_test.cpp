@@ -90,12 +90,22 @@ constexpr Operation kOperations[] = {
     {"crc when erased", eraseCells, crc},
 };
 
+constexpr const char* kRegionRegisters[] = {"drbar", "dracr", "drsr"};
+
+std::string regionRegister(int region, const std::string& name) {
+  return "region" + std::to_string(region) + "." + name;
+}
+
 // The mode of a Cortex-R and the state of its MPU.
 std::map<std::string, uint64_t> processorState(const BankKind& kind, sim::Target& target) {
   if (kind.board[0] != 'r') return {};
-  return {{"cpsr", target.readRegister("cpsr")},
-          {"sctlr", target.readRegister("sctlr")},
-          {"rgnr", target.readRegister("rgnr")}};
+  std::map<std::string, uint64_t> state;
+  for (const std::string name : {"cpsr", "sctlr", "rgnr"}) state[name] = target.readRegister(name);
+  for (const int region : {0, 1}) {
+    for (const char* name : kRegionRegisters)
+      state[regionRegister(region, name)] = target.readRegister(regionRegister(region, name));
+  }
+  return state;
 }
 
 // Says whether the operation got as far as the call that was to fail.
@@ -111,10 +121,17 @@ bool runWithFailure(sim::Library& library, const BankKind& kind, const Operation
   rig.host.on_call = [&](sim::HostCall& call) {
     if (!call.fields.has("einfo_set") || calls++ != doomed) return;
     call.failure = "The probe failed";
-    // A register cannot be expected back when that very write fails.
+    // A register cannot be expected back when that very write fails, nor a region that cannot be selected.
     if (call.name != "target_regwrite") return;
-    const std::string name = *call.fields.string("regname") == "CPSR" ? "cpsr" : *call.fields.string("regname");
-    if (state.contains(name) && state[name] == call.fields.number("data")) state.erase(name);
+    std::string name = *call.fields.string("regname") == "CPSR" ? "cpsr" : *call.fields.string("regname");
+    const uint64_t value = call.fields.number("data");
+    if (std::ranges::find(kRegionRegisters, name) != std::end(kRegionRegisters)) {
+      name = regionRegister(static_cast<int>(rig.board->readRegister("rgnr")), name);
+    }
+    if (name == "rgnr") {
+      for (const char* other : kRegionRegisters) state.erase(regionRegister(static_cast<int>(value), other));
+    }
+    if (state.contains(name) && state[name] == value) state.erase(name);
   };
   const Verdict verdict = operation.run(rig);
 
