@@ -71,6 +71,10 @@ void HostCalls::checkBankRecord() {
                "set_arch_info" + kBank + "arch_info:{ count:0x2 data:(0x2 )[ 0x1 0xfedcba98  ]  } ");
   EXPECT_YIELDS((host_get_arch_info(kBi, words, 2), words[0]), "get_arch_info" + kBank,
                 "arch_info:{ count:1 data:(1 )[ 0x12345678 ] }", 0x12345678U);
+  uint32_t copied[2] = {};
+  EXPECT_YIELDS(host_get_arch_info(kBi, copied, 2), "get_arch_info" + kBank,
+                "arch_info:{ count:3 data:(3 )[ 0x1 0x2 0x3 ] }", 2);
+  EXPECT_YIELDS(host_get_arch_info(kBi, copied, 2), "get_arch_info" + kBank, "", 0);
   EXPECT_EQ(words[1], 0xfedcba98);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "services/flash/dor4aze/outcome.h"
+
 struct dor4aze_arch_flags {
   bool wflash : 1 = false;
   bool wflash_64 : 1 = false;  // work flash is programmed 64 bits at a time
@@ -15,7 +17,11 @@ struct dor4aze_arch_flags {
 
 // All that the driver knows of a bank. The host stores it between requests, as 32 words with this very layout.
 struct dor4aze_arch_info {
+  // A host that has not been given a record yet may answer with none, which leaves all at 0.
   static dor4aze_arch_info load(uint64_t bi);
+  // For a bank that has been detected. An answer without all the words that detection fills is a failure: the
+  // driver must not take the bank for one of another kind.
+  static dor4aze_arch_info load(uint64_t bi, Outcome& outcome);
   void store(uint64_t bi) const;
 
   bool isSystemRom() const { return tvii_famid != 0 || tvii_silid != 0; }

@@ -64,7 +64,8 @@ void defineRegion(Probe& probe, const cortex_r::MpuRegion& region, uint64_t addr
 bool dor4aze_setup_bank(uint64_t bi, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
-  const auto info = dor4aze_arch_info::load(bi);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
+  if (outcome.failed()) return false;
   if (info.isSystemRom()) {
     enableSystemRomWrites(probe.ti());
   } else if (info.eeflash) {

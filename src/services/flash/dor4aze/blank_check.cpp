@@ -32,15 +32,18 @@ BlankMap mapWords(Probe& probe, const dor4aze_arch_info& info, uint64_t address,
 }  // namespace
 
 bool dor4aze_block_erased(uint64_t bi, int32_t block, einfo* error) {
-  if (dor4aze_srom_work_flash(dor4aze_arch_info::load(bi))) return dor4aze_srom_blank_check(bi, block, error);
-  Outcome(error).fail(EInfoId::kUnimplemented, "Unimplemented driver function block erased");
+  Outcome outcome(error);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
+  if (outcome.failed()) return false;
+  if (dor4aze_srom_work_flash(info)) return dor4aze_srom_blank_check(bi, block, error);
+  outcome.fail(EInfoId::kUnimplemented, "Unimplemented driver function block erased");
   return false;
 }
 
 bool dor4aze_srom_blank_check(uint64_t bi, int32_t block, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
-  const auto info = dor4aze_arch_info::load(bi);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
   const uint64_t address = addressOfBlock(bi, block, outcome);
   const uint32_t words = sizeOfBlock(bi, block, outcome) / kWordBytes;
 
@@ -54,17 +57,18 @@ bool dor4aze_srom_blank_check(uint64_t bi, int32_t block, einfo* error) {
 }
 
 void dor4aze_blank_map(uint64_t bi, int32_t block, int32_t page_bytes, uint8_t* map, int32_t map_bytes, einfo* error) {
-  if (hasBlankMaps(dor4aze_arch_info::load(bi))) {
-    return dor4aze_srom_blank_map(bi, block, page_bytes, map, map_bytes, error);
-  }
-  Outcome(error).fail(EInfoId::kUnimplemented, "Driver function blank map not supported");
+  Outcome outcome(error);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
+  if (outcome.failed()) return;
+  if (hasBlankMaps(info)) return dor4aze_srom_blank_map(bi, block, page_bytes, map, map_bytes, error);
+  outcome.fail(EInfoId::kUnimplemented, "Driver function blank map not supported");
 }
 
 void dor4aze_srom_blank_map(uint64_t bi, int32_t block, int32_t page_bytes, uint8_t* map, int32_t map_bytes,
                             einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
-  const auto info = dor4aze_arch_info::load(bi);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
   const uint64_t address = addressOfBlock(bi, block, outcome);
   const uint32_t block_bytes = sizeOfBlock(bi, block, outcome);
   if (page_bytes <= 0) return outcome.fail(EInfoId::kBadRequest, "Blank map for block %d page bytes not set", block);

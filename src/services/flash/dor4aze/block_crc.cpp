@@ -53,10 +53,10 @@ void explainUnreadableBlock(uint64_t ti, uint64_t bi, int32_t block, einfo& erro
 
 uint32_t dor4aze_block_crc(uint64_t bi, int32_t block, einfo* error) {
   const uint64_t ti = host_get_ti(bi);
-  const auto info = dor4aze_arch_info::load(dor4aze_bank_of_block(bi, block));
-  if (sharesBlankMapsWithHost(info)) return 0;
-
   Outcome outcome(error);
+  const auto info = dor4aze_arch_info::load(dor4aze_bank_of_block(bi, block), outcome);
+  if (outcome.failed() || sharesBlankMapsWithHost(info)) return 0;
+
   const uint32_t crc = block_crc_on_target(bi, block, outcome.record());
   if (!outcome.failed()) return crc;
 

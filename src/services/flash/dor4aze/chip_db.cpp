@@ -75,7 +75,10 @@ void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, b
   if (!dor4aze_chip_db) dor4aze_load_chip_db(kChipFile, userdir, sitedir, sitedefaultdir);
   const uint64_t bi = host_get_bi(ti, bank);
   const uint64_t base = host_get_base_address(bi);
-  auto info = dor4aze_arch_info::load(bi);
+  Outcome reading;
+  auto info = dor4aze_arch_info::load(bi, reading);
+  // Written back, a record that was not read would wipe out what detection found.
+  if (reading.failed()) return;
   ut_attr_node* chips = dor4aze_chip_db->root()->findChild("dor4aze_chips");
   if (!chips) return print(ti, bank, /*is_error=*/true, "Warning: No chip definitions found for DOR4AZE flash\n");
 

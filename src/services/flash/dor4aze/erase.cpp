@@ -99,7 +99,8 @@ void dor4aze_erase_block(uint64_t bi, int32_t block, einfo* error) {
   ensureBankSetUp(bi, error);
   if (outcome.failed()) return;
 
-  const auto info = dor4aze_arch_info::load(bi);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
+  if (outcome.failed()) return;
   if (info.isSystemRom()) return dor4aze_srom_erase_block(bi, block, error);
   TcmErase(probe, bi, block, info).run();
 }
@@ -107,8 +108,9 @@ void dor4aze_erase_block(uint64_t bi, int32_t block, einfo* error) {
 void dor4aze_srom_erase_block(uint64_t bi, int32_t block, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
-  const auto info = dor4aze_arch_info::load(bi);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
   const uint64_t address = addressOfBlock(bi, block, outcome);
+  if (outcome.failed()) return;
   if (address >= srom::kSflash) {
     if (!info.flags.write_sflash) refuseSflash(address, outcome);
     return;

@@ -106,7 +106,8 @@ void dor4aze_copy_to_flash(uint64_t bi, int32_t block, uint64_t buf_start_addr, 
   ensureBankSetUp(bi, error);
   if (outcome.failed() || bytes == 0) return;
 
-  const auto info = dor4aze_arch_info::load(bi);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
+  if (outcome.failed()) return;
   if (info.isSystemRom()) return dor4aze_srom_program(bi, block, buf_start_addr, buf_end_addr, flash_start_addr, error);
   programTcm(probe, bi, block, info, {buf_start_addr, static_cast<uint32_t>(bytes), flash_start_addr});
 }

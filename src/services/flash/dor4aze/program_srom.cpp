@@ -108,8 +108,9 @@ void dor4aze_srom_program(uint64_t bi, int32_t block, uint64_t buf_start_addr, u
                           uint64_t flash_start_addr, einfo* error) {
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
-  const auto info = dor4aze_arch_info::load(bi);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
   const uint64_t block_address = addressOfBlock(bi, block, outcome);
+  if (outcome.failed()) return;
   if (info.row_bytes == 0) return outcome.fail(EInfoId::kBadRequest, "The row size of the flash bank is not set");
 
   const Rows rows = {static_cast<uint32_t>(buf_start_addr), static_cast<uint32_t>(buf_end_addr - buf_start_addr),

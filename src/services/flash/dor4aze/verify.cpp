@@ -35,10 +35,13 @@ bool compareWrittenPages(uint64_t bi, int32_t block, const BlankMap& map, uint32
 }  // namespace
 
 bool dor4aze_verify(uint64_t bi, int32_t block, const uint8_t* buffer, int32_t count, einfo* error) {
-  if (sharesBlankMapsWithHost(dor4aze_arch_info::load(bi))) {
+  Outcome outcome(error);
+  const auto info = dor4aze_arch_info::load(bi, outcome);
+  if (outcome.failed()) return false;
+  if (sharesBlankMapsWithHost(info)) {
     return dor4aze_verify_blank_map(bi, block, {buffer, static_cast<size_t>(std::max(count, 0))}, error);
   }
-  Outcome(error).fail(EInfoId::kUnimplemented, "Driver function verify not supported");
+  outcome.fail(EInfoId::kUnimplemented, "Driver function verify not supported");
   return false;
 }
 

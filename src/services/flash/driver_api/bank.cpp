@@ -17,8 +17,10 @@ uint64_t host_get_ti(uint64_t bi) { return ask<uint64_t>(&Server::send_get_ti, b
 
 uint64_t host_get_bi(uint64_t ti, int32_t bank) { return ask<uint64_t>(&Server::send_get_bi, ti, bank); }
 
-void host_get_arch_info(uint64_t bi, uint32_t* words, int32_t n) {
-  copyElements(ask<U32ArrayField>(&Server::send_get_arch_info, bi), words, n);
+int32_t host_get_arch_info(uint64_t bi, uint32_t* words, int32_t n) {
+  const auto answer = ask<U32ArrayField>(&Server::send_get_arch_info, bi);
+  copyElements(answer, words, n);
+  return std::clamp(n, 0, answer.count);
 }
 
 void host_set_arch_info(uint64_t bi, const uint32_t* words, int32_t n) {

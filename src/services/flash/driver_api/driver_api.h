@@ -24,8 +24,9 @@ inline constexpr uint64_t kInvalidAddress = UINT64_MAX;
 uint64_t host_get_ti(uint64_t bi);
 uint64_t host_get_bi(uint64_t ti, int32_t bank);
 
-// The driver's own state, which the host keeps for it. Getting leaves the words that the host lacks as they are.
-void host_get_arch_info(uint64_t bi, uint32_t* words, int32_t n);
+// The driver's own state, which the host keeps for it. Getting leaves the words that the host lacks as they are, and
+// returns how many it copied.
+int32_t host_get_arch_info(uint64_t bi, uint32_t* words, int32_t n);
 void host_set_arch_info(uint64_t bi, const uint32_t* words, int32_t n);
 
 uint64_t host_get_base_address(uint64_t bi);

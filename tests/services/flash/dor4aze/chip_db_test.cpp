@@ -87,6 +87,23 @@ TEST_F(ChipDb, CopiesAreMergedOnceAndTheLastReadWins) {
   EXPECT_EQ(nameOfMatch(bank()), "Detected default Module\n");
 }
 
+TEST_F(ChipDb, ARecordThatTheHostDoesNotGiveIsNotOverwritten) {
+  write("user", R"(any { cpu_name = "any"; geometry { { count = 1; size = 16 } } })");
+  sim::Bank& detected = bank({{kSysidr, 0x1234}, {kTcfcfg, 0xB0411000}});
+  const std::vector<uint32_t> before = detected.arch_info;
+  const auto recording = host_.on_call;
+  bool stored = false;
+  host_.on_call = [&](sim::HostCall& call) {
+    if (call.name == "get_arch_info") call.answer = sim::Body().counted("arch_info", std::vector<uint32_t>{});
+    stored = stored || call.name == "set_arch_info";
+    recording(call);
+  };
+  EXPECT_EQ(find(detected), (Selection{false, true, false}));
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(detected.arch_info, before);
+  EXPECT_TRUE(regions_.empty());
+}
+
 TEST_F(ChipDb, NoDatabaseIsAWarning) {
   EXPECT_EQ(host_.findChip(bank(), {}), (Selection{false, true, false}));
   EXPECT_EQ(host_.debugger().console, "!Warning: No chip definitions found for DOR4AZE flash\n");

@@ -34,6 +34,33 @@ TEST_F(Operations, WhatTheDriverDoesNotDoIsSaidWhenTheHostAsks) {
   EXPECT_EQ(accesses(), "");
 }
 
+TEST_F(Operations, NothingIsDoneToABankWhoseRecordTheHostDoesNotGive) {
+  sim::Bank& bank = addBank(0x10000000, {{kIds, 1}, {kRow, 512}}, {0, 4096, true, 4});
+  const Error no_record = {-1, "The host gave no record of the flash bank"};
+  const auto record = host_.on_call;
+  for (const std::vector<uint32_t>& answer : {std::vector<uint32_t>{}, std::vector<uint32_t>(12)}) {
+    host_.on_call = [&](sim::HostCall& call) {
+      if (call.name == "get_arch_info") call.answer = Body().counted("arch_info", answer);
+      record(call);
+    };
+    for (const bool set_up : {true, false}) {
+      bank.set_up = set_up;
+      for (const bool einfo_set : {true, false}) {
+        host_.einfo_set = einfo_set;
+        const Error expected = einfo_set ? no_record : kNoError;
+        EXPECT_EQ(host_.erase(bank, 3), expected);
+        EXPECT_EQ(host_.copyToFlash(bank, 3, 0x20001300, 0x20001400, 0x10000000), expected);
+        EXPECT_EQ(host_.blockCrc(bank, 3).error, expected);
+        EXPECT_EQ(host_.blockErased(bank, 3).error, expected);
+        EXPECT_EQ(host_.blankMap(bank, 3, 4, 128).error, expected);
+        EXPECT_EQ(host_.verify(bank, 3, sim::Bytes(4096)).error, expected);
+        EXPECT_EQ(accesses(), "") << answer.size() << set_up << einfo_set;
+        EXPECT_FALSE(bank.set_up && !set_up);
+      }
+    }
+  }
+}
+
 TEST_F(Operations, TheDriverIsValidFrom2048BytesOfRam) {
   const Body bank = Body().u64("bi", addBank(0x1000000, {}, {}).handle);
   for (const auto& [ram, text] : {std::pair(2048u, ""), {2047u, "Insufficient RAM to run the programming agent"}}) {
