@@ -1,6 +1,7 @@
 #include "services/flash/dor4aze/block_crc.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "services/flash/dor4aze/arch_info.h"
 #include "services/flash/dor4aze/blank_check.h"
@@ -86,9 +87,20 @@ uint32_t block_crc_on_target(uint64_t bi, int32_t block, einfo* error) {
     return block_crc_readback(bi, block, error);
   }
 
+  // The table reaches past the RAM that the host leaves to the driver, where the host may keep data of its own. That
+  // is put back afterwards, and without it the block is read back.
   const uint64_t table = alignToWord(start + agent->code().bytes);
+  const uint64_t beyond = start + kAgentAreaBytes;
+  std::vector<uint8_t> kept(std::max<uint64_t>(table + kTableBytes, beyond) - beyond);
+  Outcome keeping;
+  Probe(probe.ti(), keeping).readBytes(beyond, kept);
+  if (keeping.failed()) return block_crc_readback(bi, block, error);
+
   probe.writeWords(table, crc32_make_table());
   const uint32_t crc = agent->run(probe, {table, address, bytes});
+  einfo restoring{};
+  host_target_writearray8(probe.ti(), beyond, kept.data(), static_cast<int32_t>(kept.size()), false, true, &restoring);
+  outcome.add(restoring);
   return outcome.failed() ? 0 : ~crc;
 }
 

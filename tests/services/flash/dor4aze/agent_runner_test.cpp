@@ -53,8 +53,8 @@ TEST_F(AgentRunner, BlackfinGetsItsBaseRegisterAndByteOrder) {
   target_.facts().big_endian = true;
   EXPECT_EQ(crcOn("blackfin"), kNoError);
   EXPECT_EQ(accesses(),
-            "bp@20001000 clear 20001034[100] 20001000[1a] bp@20001032 P1=20001034 P0=100000 P3=800 R3=ffffffff "
-            "P5=20001000 run pc? clear R3? ");
+            "bp@20001000 clear 20001300[134]? 20001034[100] 20001000[1a] bp@20001032 P1=20001034 P0=100000 P3=800 "
+            "R3=ffffffff P5=20001000 run pc? clear R3? 20001300[134] ");
   EXPECT_EQ(target_.memory[0x20001000 + 2 * 8], 0x4E41u);
   EXPECT_EQ(target_.memory[0x20001000 + 2 * 17], 0x0000u);
 }
@@ -74,9 +74,10 @@ TEST_F(AgentRunner, WhereTheTargetHaltsDecidesTheOutcome) {
     target_.after_run = {{"pc", pc}};
     EXPECT_EQ(crcOn(cpu), error) << cpu << " at " << std::hex << pc;
   }
-  EXPECT_THAT(accesses(), AllOf(HasSubstr("EPSR=1000000 run pc? clear sctlr? cpsr? "), EndsWith("rcm_srs1? ")));
+  EXPECT_THAT(accesses(),
+              AllOf(HasSubstr("EPSR=1000000 run pc? clear sctlr? cpsr? "), EndsWith("rcm_srs1? 20001300[128] ")));
   EXPECT_EQ(crcOn("ppc755"), stalled);
-  EXPECT_THAT(accesses(), AllOf(HasSubstr("clear RAM_VLE? msr? "), EndsWith("mcar? ")));
+  EXPECT_THAT(accesses(), AllOf(HasSubstr("clear RAM_VLE? msr? "), EndsWith("mcar? 20001300[178] ")));
 }
 
 TEST(Agents, HaveTheSizesThatTheRamLayoutRestsOn) {

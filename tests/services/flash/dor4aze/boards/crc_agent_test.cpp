@@ -35,6 +35,9 @@ TEST_P(CrcAgents, GiveTheCrcThatZlibGives) {
   bank.blocks[0] = {.bytes = kBytes};
   bank.device_bits = processor.device_bits;
   host.debugger().download(kFlash, pattern(kBytes));
+  // The host's, behind the RAM that the driver asks for.
+  const sim::Bytes hosts = pattern(2048 - 768, 7);
+  host.debugger().download(0x20000 + 768, hosts);
   uint64_t agent_bytes = 0;
   host.on_call = [&](sim::HostCall& call) {
     if (call.name == "target_run") agent_bytes = call.fields["agent"].number("agent_size");
@@ -44,6 +47,7 @@ TEST_P(CrcAgents, GiveTheCrcThatZlibGives) {
   EXPECT_EQ(error, kNoError);
   EXPECT_EQ(crc, sim::zlibCrc(pattern(kBytes)));
   EXPECT_EQ(agent_bytes, processor.agent_bytes);
+  EXPECT_EQ(host.debugger().upload(0x20000 + 768, hosts.size()), hosts);
 }
 
 INSTANTIATE_TEST_SUITE_P(, CrcAgents, testing::ValuesIn(kProcessors), [](const auto& test) { return test.param.name; });
