@@ -1,6 +1,7 @@
 #include "services/flash/dor4aze/erase.h"
 
-#include <ctime>
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "services/flash/dor4aze/agents/images.h"
@@ -8,6 +9,7 @@
 #include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/system_rom.h"
 #include "services/flash/dor4aze/tcm_block.h"
+#include "shared/libcxxutil/event_loop/deadline.h"
 
 namespace {
 
@@ -71,15 +73,16 @@ class TcmErase {
     probe_.write32(sector, tcm::kEraseSector);
   }
 
-  // All waits of one erase share the host's time limit. The extra second makes up for a clock of whole seconds.
+  // All waits of one erase share the host's time limit, and a second more. The limit is measured on a clock that
+  // setting the time of day does not move.
   void waitUntilDone(uint32_t status_register) {
     if (probe_.failed()) return;
     if (!deadline_) {
-      const std::time_t limit = host_get_block_erase_timeout_s(bi_);
-      deadline_ = std::time(nullptr) + limit + 1;
+      const int64_t limit_ms = (int64_t{host_get_block_erase_timeout_s(bi_)} + 1) * 1000;
+      deadline_.emplace(static_cast<int>(std::clamp<int64_t>(limit_ms, 0, INT_MAX)));
     }
     while (!probe_.failed() && !(probe_.read32(status_register) & tcm::kDone)) {
-      if (std::time(nullptr) > *deadline_) probe_.outcome().fail(EInfoId::kFailed, "Timeout erasing block %d", number_);
+      if (deadline_->hasPassed()) probe_.outcome().fail(EInfoId::kFailed, "Timeout erasing block %d", number_);
     }
   }
 
@@ -88,7 +91,7 @@ class TcmErase {
   const int32_t number_;
   const dor4aze_arch_info& info_;
   const TcmBlock block_;
-  std::optional<std::time_t> deadline_;
+  std::optional<Deadline> deadline_;
 };
 
 }  // namespace
