@@ -1,6 +1,7 @@
 #include "driver_test.h"
 #include "support/stderr_of.h"
 #include "support/temp_dir.h"
+#include "support/working_directory.h"
 
 namespace {
 
@@ -106,6 +107,14 @@ TEST_F(ChipDb, ARecordThatTheHostDoesNotGiveIsNotOverwritten) {
 
 TEST_F(ChipDb, NoDatabaseIsAWarning) {
   EXPECT_EQ(host_.findChip(bank(), {}), (Selection{false, true, false}));
+  EXPECT_EQ(host_.debugger().console, "!Warning: No chip definitions found for DOR4AZE flash\n");
+}
+
+TEST_F(ChipDb, ADirectoryThatTheHostDoesNotNameIsNotTheWorkingDirectory) {
+  dir_.write("flash/flash_chips_dor4aze.odb", R"(dor4aze_chips { stray { cpu_name = "stray" } })");
+  const ScopedWorkingDirectory working(dir_.native());
+  EXPECT_EQ(host_.findChip(bank(), {.user = "", .site = std::nullopt, .site_default = ""}),
+            (Selection{false, true, false}));
   EXPECT_EQ(host_.debugger().console, "!Warning: No chip definitions found for DOR4AZE flash\n");
 }
 
