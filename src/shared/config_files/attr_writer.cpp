@@ -52,6 +52,14 @@ std::string listText(const AttrList<Element>& list) {
   return text + " }";
 }
 
+// A further number of a name that the node holds already is added, as reading "+=" does; assigning it would replace
+// the first.
+const char* assignment(const ut_attr_node& node, const ut_attr& record) {
+  const ut_attr* first = node.findAttr(record.name.c_str());
+  const bool number = record.kind() == kAttrInt32 || record.kind() == kAttrInt64;
+  return first && first != &record && number ? "+=" : "=";
+}
+
 std::string valueText(const ut_attr& record, bool flat) {
   switch (record.kind()) {
     case kAttrString: return quoted(ut_attr_node::attrString(&record), flat ? gen_dquote : ut_quote_string);
@@ -74,7 +82,7 @@ struct Writer {
     const std::string inner = indent ? std::string(indent) + kIndent : "";
     if (indent) std::fprintf(file, "%s%s {\n", indent, nameText(node.name()).c_str());
     for (const ut_attr* record = node.firstAttr(); record; record = node.nextAttr(record)) {
-      std::fprintf(file, "%s%s = ", inner.c_str(), nameText(record->name.c_str()).c_str());
+      std::fprintf(file, "%s%s %s ", inner.c_str(), nameText(record->name.c_str()).c_str(), assignment(node, *record));
       writeValue(*record);
     }
     writeChildren(node, inner);

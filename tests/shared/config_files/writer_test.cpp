@@ -74,6 +74,20 @@ TEST_F(Writer, Failures) {
   EXPECT_EQ(messagesOf([&] { EXPECT_FALSE(document.write(path.c_str())); }), "E: failed when writing " + path);
 }
 
+TEST_F(Writer, FurtherNumbersOfANameReadBackAsFurtherRecords) {
+  ut_attr_file original("original", nullptr, false);
+  ASSERT_TRUE(read(original, "x = 1 x += 2 x += 0x100000000 y = \"s\" y += 5 a { x = 3 x += 4 }"));
+  const std::string path = dir.path("out");
+  ASSERT_TRUE(original.write(path.c_str()));
+  std::string text = dir.read("out");
+  std::erase(text, '\r');
+  EXPECT_EQ(text, "x = 1\nx += 2\nx += 0x100000000\ny = \"s\"\ny += 5\na {\n    x = 3\n    x += 4\n}\n");
+
+  ut_attr_file copy("copy", nullptr, false);
+  ASSERT_TRUE(copy.read(path.c_str()));
+  EXPECT_EQ(treeOf(copy), "x=1 x=2 x=4294967296L y=\"s\" y=5 a{x=3 x=4}");
+}
+
 // Reading these texts would expand macros, end lines or, on Windows, end the file, were they written as they are.
 TEST_F(Writer, TextsThatReadingWouldChangeAreEscaped) {
   const std::string path = dir.path("out");
@@ -116,7 +130,10 @@ void fillRandomly(ut_attr_node& node, std::mt19937& random, int depth) {
     const auto number = static_cast<int32_t>(random());
     switch (random() % 5) {
       case 0: node.setString(name.c_str(), randomText(random, 1).c_str()); break;
-      case 1: node.setInt32(name.c_str(), number); break;
+      case 1:
+        node.setInt32(name.c_str(), number);
+        if (number % 2) node.addInt64(name.c_str(), int64_t{number | 1} << 32);
+        break;
       case 2: node.setInt64(name.c_str(), (int64_t{number} | 1) * 0x1'0000'0000 + random() % 1000); break;
       case 3:
         for (int n = 0; n < i; ++n) node.appendStringList(name.c_str(), randomText(random, 1).c_str());
