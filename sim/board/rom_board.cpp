@@ -6,6 +6,7 @@
 namespace sim {
 namespace {
 
+constexpr uint32_t kRamRegion = 0x08000000;
 constexpr uint32_t kRam = 0x08000800;  // the system ROM keeps the first 2 KiB for itself
 constexpr uint16_t kFamilyId = 0x0777;
 constexpr uint32_t kThumbState = 0x01000000;
@@ -36,7 +37,7 @@ constexpr uint32_t kCodeRowBytes = 512;
 constexpr uint32_t kWorkRowBytes = 4;
 
 Target::Facts factsOf(const RomPart& part) {
-  return {part.cortex_m0 ? "id1836,maj00000018,min00000036" : "id1831,maj00000018,min00000031", 0x08000000, 34 * 1024};
+  return {part.cortex_m0 ? "id1836,maj00000018,min00000036" : "id1831,maj00000018,min00000031", kRamRegion, 34 * 1024};
 }
 
 bool readOnly(uint32_t, unsigned, uint32_t) { return false; }
@@ -121,12 +122,17 @@ uint32_t RomBoard::pollChannel() {
   if (busy_polls_ > 0 && !defects.never_done && --busy_polls_ == 0) {
     // A request outside memory gets no answer; the fault must not unwind through the emulator.
     try {
+      useReservedRam();
       write(request_, 4, serve(request_));
     } catch (const TargetFault&) {
     }
     locked_ = false;
   }
   return locked_ ? kLocked : 0;
+}
+
+void RomBoard::useReservedRam() {
+  for (uint32_t address = kRamRegion; address < kRam; address += 4) write(address, 4, 0xDEADBEEF);
 }
 
 uint32_t RomBoard::serve(uint32_t request) {

@@ -25,7 +25,9 @@ class RomBoard : public FlashBoard {
   uint32_t acquireChannel();
   uint32_t pollChannel();
 
-  // The system ROM. Each call answers with a status word.
+  // The system ROM. Each call answers with a status word. While it serves one, it works in the RAM that it keeps for
+  // itself, and what lay there is lost.
+  void useReservedRam();
   uint32_t serve(uint32_t request);
   uint32_t eraseSector(uint32_t address);
   uint32_t programRow(uint32_t size_word, uint32_t address, uint32_t data);

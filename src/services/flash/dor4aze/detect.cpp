@@ -111,15 +111,14 @@ bool hasRomTable(Probe& probe) {
 // The silicon id above the family id; 0 after a failure.
 uint32_t readSiliconId(Probe& probe, const dor4aze_arch_info& info) {
   const auto wanted = static_cast<uint32_t>(host_get_agent_start_addr(probe.ti()));
-  const uint32_t start = std::max(wanted, (wanted & srom::kRamRegionMask) + srom::kReservedRamBytes);
-  SromAgent agent(silicon_id_agent, start);
+  SromAgent agent(silicon_id_agent, wanted);
   agent.at_given_start = true;
 
   dor4aze_write_srom_params(probe.ti(), info, agent.data, nullptr, 0, probe.outcome().record());
   const uint32_t id = agent.call(probe, {{"r0", agent.data}});
   if (probe.failed() || id == 0) return 0;
 
-  if (start != wanted) {
+  if (agent.start != wanted) {
     const OwnedString warning(gen_asprintf("Warning: Address 0x%x overlaps system reserved RAM area\n", wanted));
     host_print_string(probe.ti(), kNoBank, warning.get(), /*error=*/true, /*verbose_only=*/false);
   }

@@ -81,6 +81,20 @@ void programPartialRow(Probe& probe, const dor4aze_arch_info& info, const Rows& 
   programRows(probe, info, agent, {copy, row.row_bytes, row.flash_address, row.row_bytes}, {});
 }
 
+// When the host's agent area begins in the RAM that the ROM works in, the agents lie behind that RAM, and the host's
+// buffer must keep clear of both.
+bool clearsSystemRom(Probe& probe, uint64_t buf_start_addr, uint64_t buf_end_addr) {
+  const auto wanted = static_cast<uint32_t>(host_get_agent_start_addr(probe.ti()));
+  const uint32_t start = besideSystemRom(wanted);
+  const uint64_t first = start - srom::kReservedRamBytes;
+  const uint64_t end = uint64_t{start} + kAgentAreaBytes;
+  if (start == wanted || buf_end_addr <= first || buf_start_addr >= end) return true;
+  probe.outcome().fail(EInfoId::kBadRequest,
+                       "The flash program buffer at 0x%x overlaps system reserved RAM area or the agent at 0x%x",
+                       static_cast<uint32_t>(buf_start_addr), start);
+  return false;
+}
+
 void programRowsFor(Probe& probe, uint64_t bi, int32_t block, uint32_t block_address, const dor4aze_arch_info& info,
                     const Rows& rows) {
   const Rows whole = rows.whole();
@@ -112,6 +126,7 @@ void dor4aze_srom_program(uint64_t bi, int32_t block, uint64_t buf_start_addr, u
   const uint64_t block_address = addressOfBlock(bi, block, outcome);
   if (outcome.failed()) return;
   if (info.row_bytes == 0) return outcome.fail(EInfoId::kBadRequest, "The row size of the flash bank is not set");
+  if (!clearsSystemRom(probe, buf_start_addr, buf_end_addr)) return;
 
   const Rows rows = {static_cast<uint32_t>(buf_start_addr), static_cast<uint32_t>(buf_end_addr - buf_start_addr),
                      static_cast<uint32_t>(flash_start_addr), info.row_bytes};

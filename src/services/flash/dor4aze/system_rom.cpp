@@ -60,8 +60,9 @@ void dor4aze_write_srom_params(uint64_t ti, const dor4aze_arch_info& info, uint3
 
 SromAgent::SromAgent(AgentCode agent, uint64_t start_address)
     : code(agent),
-      start(static_cast<uint32_t>(start_address)),
-      data(alignParameters(start_address + agent.bytes + kStackBytes)) {}
+      start(besideSystemRom(start_address)),
+      data(alignParameters(uint64_t{start} + agent.bytes + kStackBytes)),
+      at_given_start(start != static_cast<uint32_t>(start_address)) {}
 
 uint32_t SromAgent::call(Probe& probe, std::initializer_list<agent_reg> arguments) const {
   const uint32_t finish = start + code.bytes - sizeof(uint16_t);

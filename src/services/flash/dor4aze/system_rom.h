@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -24,7 +25,14 @@ inline constexpr uint32_t kSromParamBytes = 12;
 void dor4aze_write_srom_params(uint64_t ti, const dor4aze_arch_info& info, uint32_t address, uint32_t* written,
                                uint32_t argument, einfo* error);
 
-// A system-ROM agent with its place in target RAM:
+// The first address at or above the host's agent start address at which an agent that calls the system ROM may lie.
+// The ROM works in the start of each 128 MiB region of RAM, and would overwrite it there.
+inline uint32_t besideSystemRom(uint64_t wanted) {
+  const auto address = static_cast<uint32_t>(wanted);
+  return std::max(address, (address & srom::kRamRegionMask) + srom::kReservedRamBytes);
+}
+
+// A system-ROM agent with its place in target RAM, out of the ROM's way:
 //
 //   start                               data                     start + kAgentAreaBytes
 //   | code | ... 256 bytes of stack <-- | parameter block, map | the host's buffer
@@ -44,7 +52,7 @@ struct SromAgent {
   AgentCode code;
   uint32_t start;
   uint32_t data;
-  bool at_given_start = false;  // it does not lie at the host's agent start address
+  bool at_given_start;  // it does not lie at the host's agent start address
 };
 
 // The first address at or below this one at which a parameter block may lie.

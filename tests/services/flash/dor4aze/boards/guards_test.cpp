@@ -126,6 +126,32 @@ TEST_F(Guards, WhatLiesInRamBehindTheBufferIsNotProgrammed) {
   }
 }
 
+TEST_F(Guards, NoAgentLiesInTheRamThatTheSystemRomWorksIn) {
+  for (const char* kind : {"rom_code_m0", "rom_work"}) {
+    Rig rig(*library_, bankKind(kind));
+    // The debugger takes the ROM's RAM for its own, and puts the agents there.
+    rig.board->facts().ram_start = 0x08000000;
+    rig.board->facts().ram_bytes += 0x800;
+    EXPECT_EQ(rig.erase(), kNoError) << kind;
+
+    const Bytes data = pattern(512);
+    rig.host.debugger().download(0x08000B00, data);
+    EXPECT_EQ(rig.host.copyToFlash(rig.bank, rig.block, 0x08000B00, 0x08000D00, rig.address()), kNoError) << kind;
+    EXPECT_EQ(rig.flash(rig.address(), 512), data) << kind;
+    const Rig::Snapshot before = rig.allFlash();
+    EXPECT_EQ(rig.copy(rig.address() + 512, data),
+              (Error{4,
+                     "The flash program buffer at 0x8000300 overlaps system reserved RAM area or the agent at "
+                     "0x8000800"}));
+    EXPECT_TRUE(rig.allFlash() == before) << kind;
+  }
+  Rig work(*library_, bankKind("rom_work"));
+  work.board->facts().ram_start = 0x08000400;
+  ASSERT_EQ(work.erase(), kNoError);
+  EXPECT_EQ(work.host.blockErased(work.bank, work.block).value, true);
+  EXPECT_EQ(work.host.blankMap(work.bank, work.block, 4, 64).value, Bytes(64, 0xFF));
+}
+
 TEST_F(Guards, AnEmptyCopySucceedsAndABackwardOneIsRefused) {
   for (const char* kind : {"uniform", "rom_work"}) {
     Rig rig(*library_, bankKind(kind));
