@@ -80,6 +80,23 @@ TEST_F(Detect, SystemRomBanksGetTheirIdsFromAnAgent) {
   EXPECT_EQ(detect(0x10000000), Words());
 }
 
+TEST_F(Detect, SystemRomNeedsACoreWithAChannelAndARomTable) {
+  makeSystemRomDevice("2d");
+  EXPECT_EQ(detect(0x10000000), Words());
+  target_.facts().cpu = "id1831,maj00000019,min00000031";
+  EXPECT_EQ(detect(0x14000000), Words());
+  EXPECT_EQ(accesses(), "");
+
+  makeSystemRomDevice("36");
+  target_.fixed[0xE00FFFF8] = 0x06;
+  EXPECT_EQ(detect(0x10000000), Words());
+  EXPECT_EQ(accesses(), "e00ffff0? e00ffff4? e00ffff8? ");
+  target_.fixed.erase(0xE00FFFF8);
+  target_.unreadable = {0xE00FFFF8};
+  EXPECT_EQ(detect(0x10000000), Words());
+  EXPECT_EQ(accesses(), "e00ffff0? e00ffff4? e00ffff8? ");
+}
+
 TEST_F(Detect, TheSiliconIdAgentKeepsOutOfTheRomsRam) {
   makeSystemRomDevice("31");
   target_.facts().ram_start = 0x28000400;

@@ -99,6 +99,9 @@ TEST_F(Guards, MisshapenCopiesAreRefused) {
   Rig rowless(*library_, bankKind("rom_code_m0"));
   rowless.bank.arch_info[12] = 0;
   expectRefused(rowless, rowless.address(), Bytes(512), "The row size of the flash bank is not set");
+  rowless.bank.arch_info[12] = 1024;
+  expectRefused(rowless, rowless.address(), Bytes(100),
+                "The flash program buffer ends within a row of 1024 bytes, which the agent's RAM cannot hold");
 }
 
 TEST_F(Guards, WhatLiesInRamBehindTheBufferIsNotProgrammed) {
@@ -124,6 +127,14 @@ TEST_F(Guards, WhatLiesInRamBehindTheBufferIsNotProgrammed) {
     std::ranges::copy(pattern(bytes), ram.begin());
     EXPECT_EQ(rig.host.debugger().upload(buffer, ram.size()), ram) << kind;
   }
+
+  // Where the host wants the last row left erased, it is.
+  Rig rig(*library_, bankKind("rom_work"));
+  ASSERT_EQ(rig.erase(), kNoError);
+  rig.bank.blank_maps[rig.block][0] = 0x02;
+  EXPECT_EQ(rig.copy(rig.address(), pattern(6)), kNoError);
+  EXPECT_EQ(rig.flash(rig.address(), 4), pattern(4));
+  EXPECT_TRUE(rig.isErased(rig.address() + 4));
 }
 
 TEST_F(Guards, NoAgentLiesInTheRamThatTheSystemRomWorksIn) {
