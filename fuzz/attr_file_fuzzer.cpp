@@ -1,4 +1,4 @@
-// Reads attribute files and writes the tree out again; what the nested form writes must read back without an error.
+// Reads attribute files and writes the tree out again; what the nested form writes must read back as the same tree.
 // The first byte chooses the options; form feeds divide the rest into the files "0", "1" and so on, of which "0" is the
 // main one.
 
@@ -10,6 +10,7 @@
 
 #include "shared/config_files/attr_file.h"
 #include "shared/core/messages.h"
+#include "shared/text/ascii.h"
 #include "shared/text/duplicate.h"
 
 namespace {
@@ -46,6 +47,44 @@ const char* hookMacroValue(void*, const char* name) {
   static UTString value;
   value = *name == 'H' ? name + 1 : nullptr;
   return value.textOrNull();
+}
+
+void dump(std::string& out, const std::string& text) { out += std::to_string(text.size()) + ':' + text; }
+
+// The tree in a form that shows every difference but one: an int64 that 32 bits can hold reads back as an int32.
+void dump(std::string& out, const ut_attr_node& node) {
+  for (const ut_attr* a = node.firstAttr(); a; a = node.nextAttr(a)) {
+    dump(out, std::string(viewOf(ut_attr_node::attrName(a))));
+    switch (ut_attr_node::attrKind(a)) {
+      case kAttrString: dump(out, "s" + std::string(viewOf(ut_attr_node::attrString(a)))); break;
+      case kAttrStringList:
+        for (const ut_attr_str_elem* e = std::get<AttrStringList>(a->value).first(); e; e = e->next) {
+          dump(out, "e" + std::string(viewOf(e->text)));
+        }
+        break;
+      case kAttrInt32List:
+        for (const ut_attr_int_elem* e = ut_attr_node::attrInt32List(a); e; e = e->next) {
+          dump(out, "n" + std::to_string(e->value));
+        }
+        break;
+      default: {
+        const int64_t value = ut_attr_node::attrInt64(a);
+        const bool narrow = ut_attr_node::attrKind(a) == kAttrInt32 || (value >= 0 && value <= UINT32_MAX);
+        dump(out, narrow ? "i" + std::to_string(static_cast<int32_t>(value)) : "l" + std::to_string(value));
+      }
+    }
+  }
+  for (const ut_attr_node* child = node.firstChild(false); child; child = child->nextSibling(false)) {
+    dump(out, std::string("{") + child->name());
+    dump(out, *child);
+    out += '}';
+  }
+}
+
+std::string dumped(const ut_attr_node& node) {
+  std::string out;
+  dump(out, node);
+  return out;
 }
 
 }  // namespace
@@ -86,6 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   storage.reading_back = true;
   ut_attr_file copy("copy", &hooks, false);
   copy.setIntegerLists(data[0] & 4);
-  if (!copy.read("out")) std::abort();
+  if (!copy.read("out") || dumped(copy) != dumped(document)) std::abort();
   return 0;
 }
