@@ -24,6 +24,10 @@ namespace platform {
 // Refuses to replace another file.
 [[nodiscard]] int renameFile(const char* from, const char* to);
 
+// Renames and replaces a file `to` in one step, so that `to` always names the old file or the new one. Refuses to
+// replace a directory or a read-only file.
+[[nodiscard]] int replaceFile(const char* from, const char* to);
+
 // Renames and replaces `to` in one transaction. False, with nothing changed, also where there are no transactions.
 [[nodiscard]] bool replaceFileTransacted(const char* from, const char* to);
 

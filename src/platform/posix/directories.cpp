@@ -101,9 +101,17 @@ int renameFile(const char* from, const char* to) {
   return access(target.c_str(), F_OK) == 0 ? fail(EEXIST) : std::rename(source.c_str(), target.c_str());
 }
 
-bool replaceFileTransacted(const char* from, const char* to) {
-  return std::rename(toNativePath(from).c_str(), toNativePath(to).c_str()) == 0;
+int replaceFile(const char* from, const char* to) {
+  const std::string target = toNativePath(to);
+  // As on Windows, a file that may not be written may not be replaced either.
+  struct stat status {};
+  if (lstat(target.c_str(), &status) == 0 && (S_ISDIR(status.st_mode) || !(status.st_mode & S_IWUSR))) {
+    return fail(EACCES);
+  }
+  return std::rename(toNativePath(from).c_str(), target.c_str());
 }
+
+bool replaceFileTransacted(const char* from, const char* to) { return replaceFile(from, to) == 0; }
 
 struct DirectoryListing::Search {
   ~Search() {

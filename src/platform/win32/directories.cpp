@@ -3,6 +3,7 @@
 #include <direct.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,18 @@ template <typename Function>
 Function* systemFunction(const char* library, const char* name) {
   const HMODULE module = LoadLibraryExA(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   return module ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+int failWithLastError() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
+    case ERROR_NOT_SAME_DEVICE: errno = EXDEV; break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: errno = EEXIST; break;
+    default: errno = EACCES; break;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -41,6 +54,16 @@ int removeDirectory(const char* path) { return _rmdir(path); }
 int removeFile(const char* path) { return std::remove(path); }
 
 int renameFile(const char* from, const char* to) { return std::rename(from, to); }
+
+int replaceFile(const char* from, const char* to) {
+  // Not every version of Windows refuses a read-only target by itself.
+  const DWORD attributes = GetFileAttributesA(to);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    errno = EACCES;
+    return -1;
+  }
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : failWithLastError();
+}
 
 bool replaceFileTransacted(const char* from, const char* to) {
   using Create = HANDLE WINAPI(SECURITY_ATTRIBUTES*, GUID*, DWORD, DWORD, DWORD, DWORD, wchar_t*);

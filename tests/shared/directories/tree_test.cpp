@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/directories.h"
 #include "shared/directories/create.h"
 #include "shared/directories/dirwalk.h"
 #include "shared/directories/move.h"
@@ -163,6 +165,20 @@ TEST_F(Tree, ARenameReplacesEvenAReadOnlyTarget) {
   }
 }
 
+TEST_F(Tree, OneStepReplacesOnlyAWritableFile) {
+  create({"from", "to", "read_only", "folder/x"});
+  gen_chmod_readonly("read_only", 0);
+  for (const char* target : {"read_only", "folder"}) {
+    errno = 0;
+    EXPECT_EQ(platform::replaceFile("from", target), -1) << target;
+    EXPECT_EQ(errno, EACCES) << target;
+  }
+  EXPECT_EQ(dir.read("read_only"), "read_only");
+  EXPECT_EQ(platform::replaceFile("from", "to"), 0);
+  EXPECT_EQ(dir.read("to"), "from");
+  EXPECT_THAT(entriesOf("."), UnorderedElementsAre("to", "read_only", "folder"));
+}
+
 TEST_F(Tree, AFailedRenameLosesNothing) {
   create({"to", "folder/x"});
   for (const auto move : kMoveFunctions) {
@@ -191,7 +207,16 @@ TEST_F(Tree, AFileThatCannotBeRenamedIsCopied) {
   const OwnedStream held(gen_fopen("to", "rb"));
   EXPECT_EQ(gen_move("from", "to"), 0);
   EXPECT_EQ(dir.read("to"), "from");
-  EXPECT_FALSE(dir.exists("from"));
+  EXPECT_THAT(entriesOf("."), UnorderedElementsAre("to"));
+}
+
+TEST_F(Tree, AMoveWhoseCopyFailsLeavesTheOldTarget) {
+  if (kOnWindows) GTEST_SKIP() << "needs a file that cannot be renamed, opens, and then fails";
+  create({"to"});
+  // It is on another file system, and cannot be read from its start.
+  EXPECT_EQ(gen_move("/proc/self/mem", "to"), -1);
+  EXPECT_EQ(dir.read("to"), "to");
+  EXPECT_THAT(entriesOf("."), UnorderedElementsAre("to"));
 }
 
 TEST_F(Tree, MovingFilesGoesOnAfterAFailureAndReportsIt) {
