@@ -8,6 +8,10 @@
 #include "shared/libcxxutil/process/change_dir.h"
 #include "shared/process/child.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 template <typename Condition>
@@ -42,6 +46,43 @@ TEST(Browser, AUrlAddsNoArgumentAndIsNoOption) {
   }
 }
 
+#ifdef _WIN32
+// Has the classes root open files of the type `extension` with `command` for as long as it lives.
+class OpensType {
+ public:
+  OpensType(const std::string& extension, const std::string& command)
+      : extension_(extension), type_("DesktopTest" + extension) {
+    char old[4097];
+    DWORD bytes = sizeof old;
+    if (RegGetValueA(HKEY_CLASSES_ROOT, extension_.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, old, &bytes) == 0) {
+      old_ = old;
+    }
+    EXPECT_EQ(set(extension_, type_), 0);
+    EXPECT_EQ(set(type_ + "\\shell\\open\\command", command), 0);
+  }
+  ~OpensType() {
+    if (old_) std::ignore = set(extension_, *old_);
+    if (!old_) RegDeleteTreeA(HKEY_CLASSES_ROOT, extension_.c_str());
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, type_.c_str());
+  }
+  OpensType(const OpensType&) = delete;
+  OpensType& operator=(const OpensType&) = delete;
+
+ private:
+  static LSTATUS set(const std::string& key, const std::string& value) {
+    return RegSetKeyValueA(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, value.c_str(),
+                           static_cast<DWORD>(value.size() + 1));
+  }
+
+  std::string extension_;
+  std::string type_;
+  std::optional<std::string> old_;
+};
+
+// The child records its arguments in `seen`.
+std::string recordingLine(const std::string& seen) { return childLine("record \"" + seen + "\" \"%1\""); }
+#endif
+
 TEST(Browser, ComesFromTheRegistry) {
   EXPECT_EQ(platform::classesRootText("htmlfile\\shell\\open\\command").has_value(), kOnWindows);
   const char* error = nullptr;
@@ -52,7 +93,43 @@ TEST(Browser, ComesFromTheRegistry) {
   } else {
     EXPECT_STREQ(error, "Error: Could not read Windows registry to find the default HTML browser.");
   }
+#ifdef _WIN32
+  // What the registry names is started, whatever it is.
+  const TempDir dir;
+  {
+    const OpensType browser(".html", recordingLine(dir.path("seen")));
+    EXPECT_TRUE(ut_open_url_in_browser("http://host/a b?c=\"d\"", &error));
+    ASSERT_TRUE(eventually([&] { return dir.exists("seen"); }));
+    EXPECT_EQ(dir.read("seen"), "[http://host/a b?c=%22d%22]");
+  }
+  {
+    const OpensType browser(".html", "\"" + dir.path("missing.exe") + "\" \"%1\"");
+    EXPECT_FALSE(ut_open_url_in_browser("http://host/", &error));
+  }
+#endif
 }
+
+#ifdef _WIN32
+TEST(ShellOpen, StartsTheProgramOfTheFilesType) {
+  const TempDir dir;
+  const OpensType type(".desktoptest", recordingLine(dir.path("seen")));
+  const std::string document = dir.write("a document.desktoptest", "");
+  EXPECT_TRUE(ut_shell_open(document.c_str()));
+  ASSERT_TRUE(eventually([&] { return dir.exists("seen"); }));
+  EXPECT_EQ(dir.read("seen"), "[" + document + "]");
+  EXPECT_FALSE(ut_shell_open(dir.path("missing.desktoptest").c_str()));
+  EXPECT_FALSE(ut_shell_open(nullptr));
+}
+#else
+TEST(ShellOpen, HasNoShellToAsk) {
+  const TempDir dir;
+  EXPECT_FALSE(ut_shell_open(dir.write("a.html", "").c_str()));
+  EXPECT_FALSE(ut_shell_open(nullptr));
+  const char* error = nullptr;
+  EXPECT_FALSE(ut_open_url_in_browser("http://host/", &error));
+  EXPECT_STREQ(error, "Error: Could not read Windows registry to find the default HTML browser.");
+}
+#endif
 
 TEST(Debugger, APathWithBlanksStaysOneWord) {
   const TempDir dir;

@@ -196,6 +196,23 @@ TEST(Resources, OnlyAPositiveSettingOverridesTheProcessorCount) {
   }
 }
 
+TEST(Resources, TheProcessorTimeLimitIsTheSystems) {
+  Child limited({"limit", "7"});
+  const std::string held = limited.run();
+  EXPECT_THAT(held, testing::EndsWith("[this]"));
+  // Wine keeps a job's limits, but reports none of them.
+  if (!kOnWindows) {
+    EXPECT_EQ(held, "[7][on][this]");
+  }
+  EXPECT_EQ(limited.err(), "");
+
+  Child refused({"refused_limit", "20"});
+  EXPECT_EQ(refused.run(), "");
+  EXPECT_EQ(refused.getExitStatus(), 1);
+  EXPECT_THAT(refused.err(), testing::HasSubstr(kOnWindows ? "could not create a job object"
+                                                           : "could not set information of job object: 1"));
+}
+
 TEST(Resources, TheProcessorTimeLimitEndsAProcess) {
   if (kOnWindows) GTEST_SKIP() << "Wine accepts a job's time limit but does not enforce it.";
   Child child({"spin", "1"});

@@ -11,6 +11,13 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "platform/files.h"
 #include "shared/process/lock_file.h"
 #include "shared/process/resources.h"
@@ -80,6 +87,44 @@ int spin(const Words& words) {
   return print("survived");
 }
 
+// Sets the limit and prints what the system holds: the seconds, whether they are a limit, and whether on this
+// process.
+int limit(const Words& words) {
+  gen_set_cpu_time_limit(std::stoull(words[0]));
+#ifdef _WIN32
+  const std::string name = "TWK_SET_CPU_TIME_LIMIT_" + std::to_string(GetCurrentProcessId());
+  const HANDLE job = OpenJobObjectA(JOB_OBJECT_QUERY, FALSE, name.c_str());
+  JOBOBJECT_BASIC_LIMIT_INFORMATION limits{};
+  BOOL inside = FALSE;
+  if (!job || !QueryInformationJobObject(job, JobObjectBasicLimitInformation, &limits, sizeof limits, nullptr) ||
+      !IsProcessInJob(GetCurrentProcess(), job, &inside)) {
+    return print("no job");
+  }
+  const bool limited = limits.LimitFlags & JOB_OBJECT_LIMIT_PROCESS_TIME;
+  return print(bracketed({std::to_string(limits.PerProcessUserTimeLimit.QuadPart / 10'000'000), limited ? "on" : "off",
+                          inside ? "this" : "other"}));
+#else
+  rlimit limits{};
+  getrlimit(RLIMIT_CPU, &limits);
+  return print(bracketed({std::to_string(limits.rlim_cur), limits.rlim_cur == limits.rlim_max ? "on" : "off", "this"}));
+#endif
+}
+
+// Sets the limit where the system must refuse it: Windows has an object of another kind under the job's name, and
+// Linux lets no ordinary user raise a hard limit.
+int refusedLimit(const Words& words) {
+#ifdef _WIN32
+  const std::string name = "TWK_SET_CPU_TIME_LIMIT_" + std::to_string(GetCurrentProcessId());
+  if (!CreateEventA(nullptr, TRUE, FALSE, name.c_str())) return 2;
+#else
+  constexpr uid_t kNobody = 65534;
+  const rlimit lower = {10, 10};
+  if (setrlimit(RLIMIT_CPU, &lower) != 0 || (getuid() == 0 && setuid(kNobody) != 0)) return 2;
+#endif
+  gen_set_cpu_time_limit(std::stoull(words[0]));
+  return print("limited");
+}
+
 int lockAndExit(const Words& words) {
   gen_lockhandle* lock = nullptr;
   return gen_lockfile_simple(words[0].c_str(), &lock, 0, -1) ? 0 : 1;
@@ -127,9 +172,11 @@ int main(int argc, char** argv) {
       {"exit", [](const Words& words) { return std::stoi(words[0]); }},
       {"flood", flood},
       {"hold", [](const Words& words) { return lockAndExit(words) || linger(words); }},
+      {"limit", limit},
       {"linger", linger},
       {"lock", lockAndExit},
       {"record", record},
+      {"refused_limit", refusedLimit},
       {"spin", spin},
   };
   return actions.at(argv[1])({argv + 2, argv + argc});
