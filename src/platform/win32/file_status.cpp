@@ -76,8 +76,9 @@ bool isLink(const char* path) {
   const HANDLE search = FindFirstFileA(path, &found);
   if (search == INVALID_HANDLE_VALUE) return true;  // the answer that can do no harm
   FindClose(search);
-  // Other reparse points, such as the folders of a cloud drive, hold their own contents.
-  return IsReparseTagNameSurrogate(found.dwReserved0);
+  // Other reparse points, such as the folders of a cloud drive, hold their own contents. One without a tag, as Wine
+  // shows a link of the system below it, is taken for a link.
+  return found.dwReserved0 == 0 || IsReparseTagNameSurrogate(found.dwReserved0);
 }
 
 bool isSameFile(const char* a, const char* b) {

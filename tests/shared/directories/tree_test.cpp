@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/directories.h"
+#include "platform/file_status.h"
 #include "shared/directories/create.h"
 #include "shared/directories/dirwalk.h"
 #include "shared/directories/move.h"
@@ -17,6 +18,10 @@
 #include "support/taken.h"
 #include "support/temp_dir.h"
 #include "support/working_directory.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -131,6 +136,41 @@ TEST_F(Tree, ALinkIsRemovedAsALink) {
   EXPECT_THAT(entriesOf("."), UnorderedElementsAre("outside"));
   EXPECT_TRUE(dir.exists("outside/precious"));
 }
+
+#ifdef _WIN32
+// Under Wine, has the system below make `link` a link to `target`, both in the working directory, and says whether it
+// did. Wine tells neither when such a program ends nor how.
+bool madeLinkBelowWine(const std::string& target, const std::string& link) {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return false;
+  std::string line = "Z:\\bin\\ln -s " + target + " " + link;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA("Z:\\bin\\ln", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      fs::current_path().string().c_str(), &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  constexpr int kPatienceMs = 60000;
+  for (int waited = 0; waited < kPatienceMs; waited += 10) {
+    if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+TEST_F(Tree, ALinkThatWineShowsIsNotFollowed) {
+  create({"d/x", "outside/precious"});
+  if (!madeLinkBelowWine("../outside", "d/to_directory")) GTEST_SKIP() << "needs Wine, to make a link";
+  EXPECT_TRUE(platform::isLink("d\\to_directory"));
+  // Wine cannot remove such a link, and the tree with it; a system that can removes both.
+  EXPECT_EQ(gen_rmtree("d") == 0, !dir.exists("d"));
+  EXPECT_FALSE(dir.exists("d/x"));
+  EXPECT_EQ(dir.read("outside/precious"), "outside/precious");
+}
+#endif
 
 TEST_F(Tree, RemovesChosenFiles) {
   create({"d/a.o", "d/b.O", "d/c", "d/e", "d/f", "d/sub/x.o"});
