@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -248,6 +252,27 @@ TEST_F(Tree, AFileThatCannotBeRenamedIsCopied) {
   EXPECT_EQ(gen_move("from", "to"), 0);
   EXPECT_EQ(dir.read("to"), "from");
   EXPECT_THAT(entriesOf("."), UnorderedElementsAre("to"));
+}
+
+TEST_F(Tree, AFileFromAnotherFileSystemIsCopiedAndLeaves) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a second file system";
+#else
+  const fs::path source = "/dev/shm/dor4aze-move-" + std::to_string(std::random_device()());
+  struct stat here {};
+  struct stat there {};
+  if (stat("/dev/shm", &there) != 0 || stat(".", &here) != 0 || here.st_dev == there.st_dev) {
+    GTEST_SKIP() << "needs a second file system";
+  }
+  std::ofstream(source) << "from";
+  gen_chmod_readonly(source.c_str(), 0);
+  create({"to"});
+  EXPECT_EQ(gen_move(source.c_str(), "to"), 0);
+  EXPECT_EQ(dir.read("to"), "from");
+  EXPECT_FALSE(gen_getmode("to", nullptr) & 0200);
+  EXPECT_THAT(entriesOf("."), UnorderedElementsAre("to"));
+  EXPECT_FALSE(fs::exists(source));
+#endif
 }
 
 TEST_F(Tree, AMoveWhoseCopyFailsLeavesTheOldTarget) {

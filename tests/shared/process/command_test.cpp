@@ -97,6 +97,21 @@ TEST(Command, PassesDirectoryAndVariables) {
   EXPECT_EQ(child.run(), "[ours][its own][a=b]");
 }
 
+TEST(Command, CanAddTheProgramsDirectoryToTheLibraryPath) {
+  const TempDir dir;
+  const std::string program = copyChild(dir, "my tools/tool.exe");
+  const ScopedEnv path("PATH", dir.path("my tools"));
+  for (const auto& [before, after] :
+       {std::pair<std::optional<std::string>, std::string>{std::nullopt, ""}, {"old dir", "old dir:"}}) {
+    const ScopedEnv variable("LD_LIBRARY_PATH", before);
+    for (const std::string& name : {program, std::string("tool")}) {
+      Child child({"env", "LD_LIBRARY_PATH"}, name);
+      child.setLibraryPathFromProgram();
+      EXPECT_EQ(child.run(), "[" + after + dir.path("my tools") + "]") << name;
+    }
+  }
+}
+
 TEST(Command, AWaitEndsAtItsLimitAndLeavesTheChildRunning) {
   Child child({"linger"});
   ASSERT_TRUE(child.startUntilReady());
