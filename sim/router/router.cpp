@@ -105,6 +105,8 @@ void Router::handle(PluginId from, const Packet& packet) {
   if (packet.receiver != kRouterRN) {
     ++forwarded_;
     if (owners_.contains(packet.receiver)) write(owners_[packet.receiver], packet);
+  } else if (packet.type == Packet::kControl && refuses_negotiation_) {
+    close(from);
   } else if (packet.type == Packet::kControl) {
     plugins_[from].dialect = Dialect::of(packet);
     write(from, greeting());

@@ -35,6 +35,8 @@ class Router {
   void reply(const Body& body);
   // Closes every socket, as the end of a router's process does.
   void die();
+  // From now on it hangs up on a plugin that negotiates, as a program does that listens on the port but is no router.
+  void refuseNegotiation() { refuses_negotiation_ = true; }
 
   // The `Request::line` of everything that a plugin has sent so far.
   std::vector<std::string> heardFrom(PluginId plugin) const;
@@ -93,6 +95,7 @@ class Router {
 
   std::atomic<int> forwarded_ = 0;
   std::atomic<bool> dead_ = false;
+  std::atomic<bool> refuses_negotiation_ = false;
   std::thread thread_;
 };
 
