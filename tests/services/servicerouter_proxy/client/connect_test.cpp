@@ -35,6 +35,43 @@ TEST_F(Connecting, SendsWhatWasHeldBackOnceThereIsARouter) {
   EXPECT_FALSE(factory.latest);
 }
 
+TEST_F(Connecting, AsksTheRouterToDebugAPluginWhenTold) {
+  Client* client = newClient();
+  Arguments arguments = {"program", "-sr_stop_debug",   "other", "-sr_debugger", "dbg", "-sr_debugger_opts",
+                         "-q",      "-sr_debug_format", "a b"};
+  EXPECT_EQ(stderrOf([&] { client->parseOptions(&arguments.argc, arguments.argv); }), "");
+  connect(client, /*persistent=*/false);
+  EXPECT_TRUE(client->debugPlugin("third", /*do_debug=*/true));
+  EXPECT_THAT(heardFrom(client),
+              ElementsAre("SetWorkingDir working_dir=" + std::string(gen_getcwd()),
+                          "DebugPlugin plugin_name=other do_debug=0 debugger=dbg debugger_opts=-q debug_format=a,b",
+                          "PersistentService persistent=0",
+                          "DebugPlugin plugin_name=third do_debug=1 debugger= debugger_opts= debug_format=a,b"));
+}
+
+TEST_F(Connecting, APluginIsNeitherLaunchedNorConnectedWithoutAProgramAHostAndARouter) {
+  Client* client = connect();
+  char* error = nullptr;
+  for (const char* host : {"", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(client->connectPlugin(host, 1, &wait, &error), Client::kNoPlugin);
+    EXPECT_EQ(taken(std::exchange(error, nullptr)), "Invalid host specified.");
+  }
+  Arguments unnamed = {""};
+  EXPECT_EQ(client->launchPlugin(unnamed.argv, unnamed.argc, &wait, false, &error, nullptr), Client::kNoPlugin);
+  EXPECT_EQ(client->launchPlugin(nullptr, 1, &wait, false, &error, nullptr), Client::kNoPlugin);
+  EXPECT_EQ(error, nullptr);
+  EXPECT_THAT(heardFrom(client), testing::Not(testing::Contains(testing::StartsWith("RequestPlugin"))));
+
+  const TestSocket not_listening;
+  ASSERT_TRUE(platform::bindSocket(not_listening.fd(), {.address = platform::kLoopbackAddress}));
+  Client* unconnected = newClient();
+  Arguments arguments = {"program", "-connect_servicerouter", std::to_string(not_listening.address().port)};
+  unconnected->parseOptions(&arguments.argc, arguments.argv);
+  EXPECT_THAT(stderrOf([&] { EXPECT_EQ(unconnected->connectPlugin("host", 1, &wait, &error), Client::kNoPlugin); }),
+              HasSubstr("Unable to connect to ServiceRouter who launched us."));
+  EXPECT_EQ(taken(error), "Unable to connect to ServiceRouter.");
+}
+
 TEST_F(Connecting, AFailedConnectCanBeTriedAgain) {
   const TestSocket not_listening;
   ASSERT_TRUE(platform::bindSocket(not_listening.fd(), {.address = platform::kLoopbackAddress}));

@@ -4,6 +4,7 @@
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
 
 using ServiceConnection = RouteTest;
 using DirectConnection = RouterTest;
@@ -84,6 +85,46 @@ TEST_P(ServiceConnection, ACallFailsWhenItsProviderGoesInTheMiddleOfIt) {
   EXPECT_EQ(link.end->askRank(&wait), std::nullopt);
   EXPECT_TRUE(runUntil([&] { return link.end->isDisconnected(); }));
   EXPECT_EQ(requester->numConnections(), 0);
+}
+
+TEST_F(Requester, ListenersHearOfEveryDeathAndTheOnesOfOneConnectionCanGoWithIt) {
+  struct Listener : ConnectionDiedListener {
+    using ConnectionDiedListener::ConnectionDiedListener;
+    void connectionDied(STPSpecClass* connection) override { heard.push_back(connection); }
+    bool removeOnDeath() override { return true; }
+    std::vector<STPSpecClass*> heard;
+  };
+  connectProvider(&factory);
+  Client* requester = connect();
+  const Outcome first = request(requester, "rank");
+  const Outcome second = request(requester, "rank");
+  ASSERT_TRUE(first.connected && second.connected);
+  Listener of_first(first.end.get());
+  Listener of_all;
+  for (Listener* listener : {&of_first, &of_all}) requester->addConnectionDiedListener(listener);
+
+  EXPECT_TRUE(requester->dropConnection(second.end.get(), &wait, /*force=*/false));
+  EXPECT_TRUE(requester->dropConnection(first.end.get(), &wait, /*force=*/false));
+  EXPECT_THAT(of_first.heard, ElementsAre(second.end.get(), first.end.get()));
+  EXPECT_THAT(of_all.heard, ElementsAre(second.end.get(), first.end.get()));
+  EXPECT_FALSE(requester->removeConnectionDiedListener(&of_first));
+  EXPECT_TRUE(requester->removeConnectionDiedListener(&of_all));
+}
+
+TEST_F(Requester, AFactoryGetsTheFirstRNOfABlockAndNoneOfAnEmptyOne) {
+  router.intercept("RegisterServiceList", [&](Router::PluginId from, const Request&) {
+    router.send(from, "RNBlockReservedEvent", Body().numbers("rn_list", {}));
+    router.send(from, "RNBlockReservedEvent", Body().numbers("rn_list", {90, 91, 92}));
+  });
+  Client* provider = connectProvider(&factory);
+  for (const uint32_t rn : {91u, 92u, 90u}) {
+    tell(provider, "ConnectionRequestedEvent", connectionRequest(rn));
+  }
+  EXPECT_THAT(heardFrom(provider), ElementsAre("SetWorkingDir working_dir=" + std::string(gen_getcwd()),
+                                               "RegisterServiceList name_list=rank",
+                                               "ConnectionAcceptedEvent serviceRN=91 remoteRN=500 accept=0",
+                                               "ConnectionAcceptedEvent serviceRN=92 remoteRN=500 accept=0",
+                                               "ConnectionAcceptedEvent serviceRN=90 remoteRN=500 accept=1"));
 }
 
 // The drop may be read together with the reply, or only once the requester has begun to negotiate.

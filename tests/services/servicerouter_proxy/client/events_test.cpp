@@ -1,5 +1,6 @@
 #include "services/servicerouter_proxy/client/router_fixture.h"
 #include "shared/core/exit.h"
+#include "support/fresh_process.h"
 #include "support/recording_log.h"
 #include "support/stderr_of.h"
 
@@ -72,6 +73,29 @@ TEST_F(Events, ALaterAnswerReplacesAnEarlierOne) {
   EXPECT_EQ(taken(errors), "C:\\new");
   EXPECT_STREQ(std::unique_ptr<PluginIdAnswer>(client->waitForPluginIdForService(5, &wait))->service_name.get(),
                "C:\\new");
+}
+
+// A plugin's directory is looked up by the process-wide client.
+TEST_F(Events, APathOfAConnectionIsMeantAsItsPeerMeansIt) {
+  inFreshProcess([&] {
+    Client* provider = connect(Client::ensureInstance());
+    ASSERT_TRUE(provider->registerServiceFactory(&factory, &wait));
+    settle(provider);
+    tell(provider, "ConnectionRequestedEvent",
+         Body()
+             .number("requesting_plugin_id", 3)
+             .number("serviceRN", Router::kFirstRN)
+             .number("remoteRN", 91)
+             .texts("name_value_pairs", {"cwd", "C:\\work"}));
+    ASSERT_TRUE(factory.latest);
+    const auto resolved = [&](STPSpecClass* connection, const char* path) {
+      return taken(provider->resolvePathForConnection(connection, path, &wait));
+    };
+    EXPECT_EQ(resolved(factory.latest.get(), "a\\..\\b.bin"), "C:\\work\\b.bin");
+    EXPECT_EQ(resolved(factory.latest.get(), "ftp://host/b.bin"), "ftp://host/b.bin");
+    EXPECT_EQ(resolved(Ref<RankEnd>::adopt(new RankEnd).get(), "a\\..\\b.bin"), "a\\..\\b.bin");
+    Client::shutdown(/*wait_for_children=*/false);
+  });
 }
 
 TEST_F(Events, EveryTextMayBeAbsent) {

@@ -156,6 +156,21 @@ TEST_F(Finding, AProgramThatARouterLaunchedConnectsBackToIt) {
   EXPECT_THAT(heardFrom(clients.front().get()), ElementsAre("PersistentService persistent=0"));
 }
 
+TEST_F(Finding, AKnownLocationIsConnectedToWithoutLookingAtTheZone) {
+  announce(impostor.port());
+  for (const int port : {gonePort(), router.port()}) {
+    Client* client = connect();
+    tell(client, "LocationEvent", Body().text("hostname", "127.0.0.1").number("port", port));
+    const bool gone_since = port == gonePort();
+    const Reports reports =
+        gone_since ? Reports{"W: Unable to connect to service router on 127.0.0.1 port " + std::to_string(port) + "."}
+                   : Reports{};
+    EXPECT_THAT(reportsOfConnecting(client, "", !gone_since), ElementsAreArray(reports));
+  }
+  EXPECT_TRUE(announced());
+  EXPECT_FALSE(locked());
+}
+
 TEST_F(Finding, WithoutLeaveToLaunchOnlyARouterThatIsThereIsUsed) {
   inFreshProcess([&] {
     Arguments arguments = {"program", "-sr_zone", "west"};

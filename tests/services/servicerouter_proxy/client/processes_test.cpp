@@ -1,6 +1,7 @@
 // The DOR4AZE service, in a process of its own and in the built library.
 
 #include "services/servicerouter_proxy/client/router_fixture.h"
+#include "shared/core/clock.h"
 #include "shared/core/host_info.h"
 #include "shared/libcxxutil/process/child_wait.h"
 #include "shared/libcxxutil/process/ut_command.h"
@@ -97,7 +98,12 @@ TEST_F(Plugins, TheRouterHasOneStartedWithItsEnvironmentAndDirectory) {
   UTList<int> handles;
   client->getLaunchedPluginHandles(&handles);
   ASSERT_EQ(handles.count(), 1);
-  EXPECT_TRUE(ut_wait_for_child(*handles.begin(), nullptr, kPatienceMs, false, false, nullptr));
+  const int handle = *handles.begin();
+  EXPECT_TRUE(ut_wait_for_child(handle, nullptr, kPatienceMs, false, false, nullptr));
+  EXPECT_TRUE(client->forgetLaunchedPlugin(handle));
+  EXPECT_FALSE(client->forgetLaunchedPlugin(handle));
+  client->getLaunchedPluginHandles(&handles);
+  EXPECT_EQ(handles.count(), 0);
 }
 
 TEST_F(Plugins, AProgramThatCannotBeStartedIsReported) {
@@ -122,6 +128,21 @@ TEST_F(Plugins, TheBuiltLibraryAnswersInThisProcess) {
   EXPECT_EQ(router.forwarded(), 0);
   EXPECT_THAT(stderrOf([&] { EXPECT_FALSE(request(client, "not in there").connected); }),
               HasSubstr("Unable to setup connection to shared object service."));
+}
+
+TEST_F(Plugins, ADebuggerIsAttachedToThisProgramWhenAllOfItIsGiven) {
+  const TempDir dir;
+  Client* client = newClient();
+  Arguments arguments = {"program",
+                         "-sr_debug_startup",
+                         "-sr_debug_debugger",
+                         built(RECORDER_PROGRAM),
+                         "-sr_debug_debugger_opts",
+                         "record '" + dir.native("seen").string() + "'"};
+  client->parseOptions(&arguments.argc, arguments.argv);
+  client->attachStartupDebugger();
+  ASSERT_TRUE(repeatUntil([&] { return dir.exists("seen"); }, [] { gen_sleep_ms(20); }));
+  EXPECT_EQ(dir.read("seen"), "[" + std::to_string(gen_getpid()) + "]");
 }
 
 TEST(ProcessClient, ResolvesARelativePathInThePluginsDirectory) {
