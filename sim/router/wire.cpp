@@ -20,6 +20,9 @@ constexpr uint32_t kListElement = 23;
 constexpr int kCodeBits = 8;
 enum Code : uint32_t { kString = 0x10, kU8 = 0x21, kU32 = 0x24, kArray = 0x40, kCounted = 0x50, kSizeMask = 0xF };
 
+// A packet with this flag has the low word of a 64-bit value first, else the high word.
+constexpr uint32_t kLowWordFirst = 0x200;
+
 std::vector<std::string> wordsOf(const std::string& text) {
   std::istringstream stream(text);
   std::vector<std::string> words;
@@ -80,9 +83,14 @@ void forEachField(std::string_view bytes, Visit visit) {
   }
 }
 
-std::vector<std::string> valuesOf(uint32_t code, std::string_view value) {
+std::vector<std::string> valuesOf(uint32_t code, std::string_view value, bool low_word_first) {
   if (value.empty()) return {};
   if (code == kString) return {std::string(value.substr(0, value.size() - 1))};
+  if (code != kArray && (code & kSizeMask) == 2 * kWord) {
+    const uint64_t first = wordAt(value, 0);
+    const uint64_t second = wordAt(value, kWord);
+    return {std::to_string(low_word_first ? second << 32 | first : first << 32 | second)};
+  }
   if (code != kArray) return {std::to_string(wordAt(value, 0))};
   std::vector<std::string> elements;
   forEachField(value, [&](uint32_t tag, uint32_t, std::string_view element) {
@@ -189,7 +197,8 @@ Request Dialect::read(const Packet& packet) const {
   Request request;
   request.line = request.name = kRequests.at(packet.id - kFirstRequestId);
   forEachField(packet.body, [&](uint32_t tag, uint32_t code, std::string_view value) {
-    const std::vector<std::string>& values = request.fields[tags.at(tag)] = valuesOf(code, value);
+    const std::vector<std::string>& values = request.fields[tags.at(tag)] =
+        valuesOf(code, value, packet.flags & kLowWordFirst);
     request.line += ' ' + tags.at(tag) + '=';
     for (size_t i = 0; i < values.size(); ++i) request.line += (i > 0 ? "," : "") + values[i];
   });

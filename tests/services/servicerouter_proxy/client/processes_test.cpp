@@ -185,4 +185,59 @@ TEST(RouterWaitCallback, ListsWhoKeepsTheRouterAliveAndLeavesAgain) {
   });
 }
 
+// A process of the recorder program, which stands for the router's.
+class StandIn : public UTCommand {
+ public:
+  explicit StandIn(const char* action) {
+    appendArg(built(RECORDER_PROGRAM).c_str());
+    appendArg(action);
+    appendArg("0");
+    EXPECT_TRUE(start());
+  }
+  int handle() const { return getPid(false); }
+};
+
+TEST(RouterWaitCallback, SaysWhyItCannotListWhoKeepsTheRouterAlive) {
+  inFreshProcess([] {
+    Router router;
+    const TestSocket gone;
+    ASSERT_TRUE(platform::bindSocket(gone.fd(), {.address = platform::kLoopbackAddress}));
+    router.intercept("RequestLocation", [&](Router::PluginId from, const Request&) {
+      router.send(from, "LocationEvent", Body().text("hostname", "127.0.0.1").number("port", gone.address().port));
+    });
+    ASSERT_TRUE(ServiceRouter_Proxy::ensureInstance()->connectToRouter(true, "127.0.0.1", router.port(), nullptr));
+    StandIn ended("exit");
+    ASSERT_TRUE(ended.wait(kPatienceMs));
+    StandIn running("linger");
+
+    EXPECT_EQ(stderrOf([&] { routerWaitCallback(running.handle(), "plugin tool"); }), "");
+    EXPECT_EQ(stderrOf([&] { routerWaitCallback(ended.handle(), "svc_router"); }),
+              "svc_router apparently still exists, but we cannot find its PID.\n");
+    const std::string report = stderrOf([&] { routerWaitCallback(running.handle(), "svc_router"); });
+    EXPECT_THAT(report, HasSubstr("Unable to connect to sr_host 127.0.0.1, trying again with 127.0.0.1.\n"));
+    EXPECT_THAT(report, testing::EndsWith("Unable to connect to svc_router which is apparently still alive.\n"));
+    EXPECT_TRUE(running.terminate());
+    ServiceRouter_Proxy::shutdown(/*wait_for_children=*/false);
+  });
+}
+
+TEST(RouterWaitCallback, SaysWhenTheRouterShowsNoPluginOrDoesNotAnswer) {
+  inFreshProcess([] {
+    Router router;
+    bool answered = false;
+    router.intercept("GetConnectedPluginInfo", [&](auto...) {
+      if (std::exchange(answered, true)) return router.die();
+      router.reply(Body().records("plugin_info", {}));
+    });
+    ASSERT_TRUE(ServiceRouter_Proxy::ensureInstance()->connectToRouter(true, "127.0.0.1", router.port(), nullptr));
+    StandIn running("linger");
+    EXPECT_EQ(stderrOf([&] { routerWaitCallback(running.handle(), "the svc_router"); }),
+              "Timed out waiting for svc_router to disconnect, but found no plugins still connected.\n");
+    EXPECT_EQ(stderrOf([&] { routerWaitCallback(running.handle(), "svc_router"); }),
+              "Unable to get connected plugin info from svc_router.\n");
+    EXPECT_TRUE(running.terminate());
+    ServiceRouter_Proxy::shutdown(/*wait_for_children=*/false);
+  });
+}
+
 }  // namespace

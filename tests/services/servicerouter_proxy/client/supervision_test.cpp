@@ -2,6 +2,7 @@
 
 #include "services/servicerouter_proxy/client/router_fixture.h"
 #include "services/servicerouter_proxy/companions/service_conn_retry_handler.h"
+#include "shared/directories/user_directories.h"
 #include "support/arguments.h"
 #include "support/fresh_process.h"
 #include "support/host_log.h"
@@ -90,6 +91,25 @@ TEST(PersistentServices, BesidesThisProgramAreReported) {
     EXPECT_EQ(lists.asked(), 2);
     ServiceRouter_Proxy::shutdown(/*wait_for_children=*/false);
   });
+}
+
+using Supervision = RouterTest;
+
+TEST_F(Supervision, TheRouterIsToldToDumpALogAndToShutDown) {
+  Client* client = connect();
+  EXPECT_TRUE(client->dumpPluginLog(9, "why", /*trace=*/true, "trace.txt", "C:\\history", 0x100000001));
+  EXPECT_TRUE(client->shutdownRouter("bye"));
+  EXPECT_THAT(heardFrom(client), ElementsAre("SetWorkingDir working_dir=" + std::string(gen_getcwd()),
+                                             "DumpPluginLog plugin_id=9 reason=why trace=1 trace_filename=trace.txt "
+                                             "history_dir=C:\\history history_buf_size=4294967297",
+                                             "ShutdownNow shutdown_message=bye"));
+
+  const TestSocket not_listening;
+  ASSERT_TRUE(platform::bindSocket(not_listening.fd(), {.address = platform::kLoopbackAddress}));
+  Client* unconnected = newClient();
+  Arguments arguments = {"program", "-connect_servicerouter", std::to_string(not_listening.address().port)};
+  unconnected->parseOptions(&arguments.argc, arguments.argv);
+  static_cast<void>(stderrOf([&] { EXPECT_FALSE(unconnected->shutdownRouter("bye")); }));
 }
 
 // Records the order in which the listeners hear of the end, and whether the router was still there.
