@@ -1,5 +1,6 @@
 #include "services/servicerouter_proxy/client/router_fixture.h"
 #include "shared/directories/user_directories.h"
+#include "support/recording_log.h"
 
 namespace {
 
@@ -213,6 +214,17 @@ TEST_F(DirectConnection, TheListeningSocketIsClosedAfterARefusalAndAfterATimeOut
     ASSERT_NE(port, 0);
     EXPECT_FALSE(platform::connectSocket(TestSocket().fd(), {platform::kLoopbackAddress, port}));
   }
+}
+
+TEST_F(DirectConnection, TheAcceptedPeerIsLogged) {
+  connectProvider(&factory);
+  Client* requester = connect();
+  auto* log = new RecordingLog;
+  requester->setLog(log);
+  ASSERT_TRUE(request(requester, "rank", Route::kDirect).connected);
+  EXPECT_EQ(router.forwarded(), 0);
+  EXPECT_THAT(log->lines, Contains("Accepted direct connection.\n").Times(1));
+  EXPECT_THAT(log->lines, testing::Not(Contains(testing::HasSubstr("Failed to accept"))));
 }
 
 TEST_F(DirectConnection, AProviderRefusesWhatItCannotServe) {
