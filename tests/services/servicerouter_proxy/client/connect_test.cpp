@@ -35,6 +35,17 @@ TEST_F(Connecting, SendsWhatWasHeldBackOnceThereIsARouter) {
   EXPECT_FALSE(factory.latest);
 }
 
+TEST_F(Connecting, AFactoryMadeForOneClientIsOfferedByItAlone) {
+  struct ForClient : ServiceFactory {
+    explicit ForClient(Client* client) : ServiceFactory(client, "own", kUnlimited) {}
+    STPSpecClass* create(STPTransport*, int, int) override { return nullptr; }
+  };
+  Client* client = connect();
+  const ForClient offered(client);
+  EXPECT_EQ(ServiceFactory::findByName(serviceFactoryList, "own"), nullptr);
+  EXPECT_THAT(heardFrom(client), testing::Contains("RegisterServiceList name_list=own"));
+}
+
 TEST_F(Connecting, AsksTheRouterToDebugAPluginWhenTold) {
   Client* client = newClient();
   Arguments arguments = {"program", "-sr_stop_debug",   "other", "-sr_debugger", "dbg", "-sr_debugger_opts",

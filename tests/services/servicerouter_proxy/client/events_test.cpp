@@ -53,6 +53,7 @@ TEST_F(Events, APluginIsAskedOnceForEachValue) {
   Client* asker = connect();
   const int32_t id = owner->getPluginId();
   owner->addNameValueResolver(new NameValueResolver("colour", "red", /*shared=*/false));
+  EXPECT_EQ(owner->countSharedResolvers(), 1);  // "cwd"
   for (int round = 0; round < 2; ++round) {
     EXPECT_STREQ(asker->getValueOfNameOnPlugin(id, "colour", &wait), "red");
     EXPECT_EQ(asker->getValueOfNameOnPlugin(id, "unknown", &wait), nullptr);

@@ -95,14 +95,15 @@ TEST(PersistentServices, BesidesThisProgramAreReported) {
 
 using Supervision = RouterTest;
 
-TEST_F(Supervision, TheRouterIsToldToDumpALogAndToShutDown) {
+TEST_F(Supervision, TheRouterIsToldToDumpALogToReserveRNsAndToShutDown) {
   Client* client = connect();
   EXPECT_TRUE(client->dumpPluginLog(9, "why", /*trace=*/true, "trace.txt", "C:\\history", 0x100000001));
+  client->ReserveRNBlock(3, /*synchronous=*/false, &wait, nullptr);
   EXPECT_TRUE(client->shutdownRouter("bye"));
   EXPECT_THAT(heardFrom(client), ElementsAre("SetWorkingDir working_dir=" + std::string(gen_getcwd()),
                                              "DumpPluginLog plugin_id=9 reason=why trace=1 trace_filename=trace.txt "
                                              "history_dir=C:\\history history_buf_size=4294967297",
-                                             "ShutdownNow shutdown_message=bye"));
+                                             "ReserveRNBlock count=3", "ShutdownNow shutdown_message=bye"));
 
   const TestSocket not_listening;
   ASSERT_TRUE(platform::bindSocket(not_listening.fd(), {.address = platform::kLoopbackAddress}));
