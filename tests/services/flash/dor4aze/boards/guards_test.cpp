@@ -229,7 +229,7 @@ TEST_F(Defects, WordsThatFailAreProgrammedAgain) {
   };
   for (const auto& [kind, in_a, in_b] :
        {Case{"interleaved", 3, 0}, Case{"interleaved", 0, 3}, Case{"interleaved", 2, 2}, Case{"small_a", 3, 0},
-        Case{"small_b", 0, 3}, Case{"mirrored_large", 3, 0}}) {
+        Case{"small_b", 0, 3}, Case{"mirrored_large", 3, 0}, Case{"uniform", 3, 0}}) {
     Rig rig(*library_, bankKind(kind));
     ASSERT_EQ(rig.erase(), kNoError);
     rig.board->defects.failed_stores = in_a;
