@@ -49,6 +49,13 @@ Verdict program(Rig& rig) {
   return {error, rig.host.einfo_set, rig.flash(rig.address(), data().size()) == data()};
 }
 
+// Whole rows of code flash and then part of one. SFLASH takes single rows only.
+Verdict programPartOfARow(Rig& rig) {
+  const Bytes part = pattern(rig.address() >= 0x17000000 ? 512 : 1008);
+  const sim::Error error = rig.copy(rig.address(), part);
+  return {error, rig.host.einfo_set, rig.flash(rig.address(), part.size()) == part};
+}
+
 Verdict verifyRightData(Rig& rig) {
   const auto [good, error] = rig.host.verify(rig.bank, rig.block, rig.blockContents());
   EXPECT_FALSE(good && error);
@@ -81,6 +88,7 @@ constexpr Operation kOperations[] = {
     {"detect", leaveAsItIs, detect},
     {"erase", leaveAsItIs, erase},
     {"program", eraseCells, program},
+    {"program of part of a row", eraseCells, programPartOfARow},
     {"verify", leaveAsItIs, verifyRightData},
     {"verify of other data", leaveAsItIs, verifyWrongData},
     {"blank check of old data", leaveAsItIs, blankCheck},
