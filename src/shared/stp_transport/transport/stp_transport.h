@@ -198,6 +198,7 @@ class STPTransport {
   [[nodiscard]] int sendMessage(STPMessage* message, RetryHandler* rh, STPError* out);
 
   // The reply to `sequence`, null on failure. The caller deletes it. `condition` can end a wait that has a handler.
+  // A reply that comes after the wait has failed is dropped.
   [[nodiscard]] STPReceivedMessage* awaitResponse(int sequence, RetryHandler* rh, RetryCondition* condition,
                                                   STPError* out);
 
@@ -329,6 +330,7 @@ class STPTransport {
   PacketQueue unsolicited_;  // requests that found no listener
   PacketQueue delayed_;      // packets that their listener has put off
   UTSplaySet<int> awaited_sequences_;
+  UTSplaySet<int> abandoned_sequences_;  // calls whose wait gave up: their replies, if they come, are dropped
   std::multimap<STPListenerKey, ResponseListener*> listeners_;
   UTList<SyncRecord> sync_records_;
 

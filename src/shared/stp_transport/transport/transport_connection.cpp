@@ -111,6 +111,7 @@ void STPTransport::dropConnection(const STPError& reason) {
 void STPTransport::reset() {
   responses_.clear();
   awaited_sequences_.clear();
+  abandoned_sequences_.clear();
   last_sequence_ = 1;
   socket_ = platform::kNoSocket;
   connected_ = false;

@@ -78,7 +78,10 @@ bool STPTransport::route(Packet packet) {
     delayed_.pushBack(std::move(packet));
     return false;
   }
-  if (listener_count == 0 || awaited) (reply_to != 0 ? responses_ : unsolicited_).pushBack(std::move(packet));
+  if (listener_count != 0 && !awaited) return true;
+  // Nobody would take a late reply, and while it was queued it would hold back the sender's requests.
+  if (reply_to != 0 && !awaited && abandoned_sequences_.erase(reply_to)) return true;
+  (reply_to != 0 ? responses_ : unsolicited_).pushBack(std::move(packet));
   return true;
 }
 

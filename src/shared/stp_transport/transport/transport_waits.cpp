@@ -72,6 +72,7 @@ STPReceivedMessage* STPTransport::awaitResponse(int sequence, RetryHandler* rh, 
   error_ = {};
   Packet reply(takeReply(sequence));
   if (!reply) reply = waitForReply(sequence, rh, condition);
+  if (!reply && connected_) abandoned_sequences_.insert(sequence);
   if (!reply && !error_.failed()) {
     if (isDead()) {
       error_ = {"[awaitResponse]: connection closed while waiting to receive response", STPError::kConnectionClosed};

@@ -105,6 +105,25 @@ TEST_F(AwaitResponse, TimesOutWithoutSpoilingTheNextSend) {
   }
 }
 
+TEST_F(AwaitResponse, DropsAReplyThatComesAfterTheWaitGaveUp) {
+  Steps give_up([] {}, 1);
+  EXPECT_THAT(await(&give_up), IsTimeout());
+  const int next = transport.sendMessage(request(transport, 1).get(), nullptr, nullptr);
+  Recorder recorder(transport);
+  recorder.obeyDeliveryRule(transport);
+
+  // The late reply and a request, both from the peer at depth 1, inside a call of this side.
+  peer.send(Wire{.reply_to = sequence, .type = -1, .body = "late"}.bytes() + Wire{.id = 3}.bytes());
+  transport.handleRead(nullptr);
+  EXPECT_THAT(recorder.ids, ElementsAre(3));
+  EXPECT_EQ(Received(transport.takeReply(sequence)), nullptr);
+
+  peer.send(Wire{.reply_to = next, .type = -1, .body = "mine"}.bytes());
+  sequence = next;
+  ASSERT_THAT(await(nullptr), IsSuccess());
+  EXPECT_STREQ(reply->bodyStart(), "mine");
+}
+
 TEST_F(AwaitResponse, ObeysAConditionOnlyForThisWait) {
   struct : RetryCondition {
     bool allowRetry() override { return false; }
