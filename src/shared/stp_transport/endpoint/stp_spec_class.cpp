@@ -31,12 +31,20 @@ STPSpecClass* STPSpecClass::ref() {
 }
 
 void STPSpecClass::unref() {
-  if (destroying_ || --ref_count_ > 0) return;
+  if (destroying_) return;
+  --ref_count_;
+  // Left with the reference of its delayed packets on a connection that has ended, nobody could ever deliver them.
+  if (ref_count_ == 1 && delayed_count_ > 0 && (!transport_ || transport_->isDead())) return forgetDelayed();
+  if (ref_count_ > 0) return;
   destroying_ = true;
   delete this;
 }
 
 void STPSpecClass::setTransport(STPTransport* transport, int local_rn, int remote_rn, int report_id) {
+  const Ref self(this);
+  const int old_local_rn = local_rn_;
+  const int old_remote_rn = remote_rn_;
+  const bool same_transport = transport == transport_.get();
   listener_.reset();
   transport_ = Ref(transport);
   local_rn_ = local_rn != 0 ? local_rn : defaultLocalRN();
@@ -45,6 +53,8 @@ void STPSpecClass::setTransport(STPTransport* transport, int local_rn, int remot
   if (transport) listener_ = std::make_unique<STPSpecClass_HandleMessages>(this);
   nameTraces();
   installRetryHandler(new STPRetryHandler(transport));
+  // The packets put off on the old route can no longer reach this endpoint.
+  if (!same_transport || local_rn_ != old_local_rn || remote_rn_ != old_remote_rn) forgetDelayed();
 }
 
 void STPSpecClass::disconnect() {
@@ -56,7 +66,7 @@ void STPSpecClass::disconnect() {
 
 void STPSpecClass::setRetryHandler(RetryHandler* rt) {
   GEN_ASSERT_TEXT(rt != nullptr, "rt != NULL");
-  if (rt != retry_handler_.get()) retry_handler_.reset(rt);
+  if (rt != retry_handler_.get()) replaceRetryHandler(std::unique_ptr<RetryHandler>(rt));
   retry_handler_user_set_ = true;
 }
 
@@ -65,7 +75,18 @@ RetryHandler* STPSpecClass::getRetryHandler() { return retry_handler_.get(); }
 void STPSpecClass::installRetryHandler(RetryHandler* rt) {
   GEN_ASSERT_TEXT(rt != nullptr, "rt != NULL");
   std::unique_ptr<RetryHandler> handler(rt);
-  if (!retry_handler_user_set_) retry_handler_ = std::move(handler);
+  if (!retry_handler_user_set_) replaceRetryHandler(std::move(handler));
+}
+
+// A sender, or a wait for negotiation, may be running the current handler further up the stack: that one is kept
+// until the endpoint is next found outside any call.
+void STPSpecClass::replaceRetryHandler(std::unique_ptr<RetryHandler> rt) {
+  if (call_depth_ > 0) {
+    if (retry_handler_) retired_handlers_.push_back(std::move(retry_handler_));
+  } else {
+    retired_handlers_.clear();
+  }
+  retry_handler_ = std::move(rt);
 }
 
 void STPSpecClass::setLog(STPLog* log) { send_log_ = receive_log_ = log ? log : &default_log_; }

@@ -33,13 +33,14 @@ class STPSpecClass {
 
   // Life and connection (stp_spec_class.cpp)
 
-  // Both do nothing once the endpoint is being destroyed.
+  // Both do nothing once the endpoint is being destroyed. An endpoint that only its delayed packets keep alive goes
+  // when its connection has ended.
   STPSpecClass* ref();
   void unref();
   int getRefCount() const { return ref_count_; }
 
   // Attaches to `transport`, or with null detaches. An RN of 0 selects the default; `report_id` marks this endpoint's
-  // activity in the host log. What has been negotiated stays.
+  // activity in the host log. What has been negotiated stays; packets put off on another route are given up.
   void setTransport(STPTransport* transport, int local_rn, int remote_rn, int report_id);
   void setReportId(int report_id) { report_id_ = report_id; }
   STPTransport* getTransport() const { return transport_.get(); }
@@ -55,7 +56,7 @@ class STPSpecClass {
   bool isDisconnected() const { return !send_up_ && !receive_up_; }
 
   // The handler of senders that are given none. Setting takes ownership of `rt`, which must not be null and then
-  // outlasts changes of the transport.
+  // outlasts changes of the transport. A handler that is replaced during a call lives on until the calls have returned.
   virtual void setRetryHandler(RetryHandler* rt);
   virtual RetryHandler* getRetryHandler();
 
@@ -178,6 +179,7 @@ class STPSpecClass {
   static constexpr STPError kNoTransport = {"Attempted send on NULL transport.", STPError::kMisuse};
 
   void installRetryHandler(RetryHandler* rt);
+  void replaceRetryHandler(std::unique_ptr<RetryHandler> rt);
   STPLog* ifHeard(STPLog* log) const;
   const char* groupNameForLog() const { return interface_.group_name ? interface_.group_name : "NULL groupName"; }
   template <typename... Arguments>
@@ -232,6 +234,8 @@ class STPSpecClass {
   std::unique_ptr<STPSpecClass_HandleMessages> listener_;
   std::unique_ptr<RetryHandler> retry_handler_;
   bool retry_handler_user_set_ = false;
+  // Handlers replaced while a call may still be waiting on them.
+  std::vector<std::unique_ptr<RetryHandler>> retired_handlers_;
   int local_rn_ = 0;
   int remote_rn_ = 0;
   bool send_up_ = true;

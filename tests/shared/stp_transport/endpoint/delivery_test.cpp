@@ -140,4 +140,27 @@ TEST_F(NestedDelivery, AnAbandonedEndpointLivesUntilItsLastDelayedPacket) {
             "Note: Destroying STPSpecClass after delivering last delayed message on connection");
 }
 
+TEST_F(NestedDelivery, AnEndpointThatLeavesTheRouteOfItsDelayedPacketsGoesWithItsOwner) {
+  bool destroyed = false;
+  server->on_destroy = [&] { destroyed = true; };
+  receiveNested({{14, 1, 0x2, "erase "}});
+  server->setTransport(nullptr, 0, 0, 0);
+  EXPECT_EQ(server->getRefCount(), 1);
+  server.reset();
+  EXPECT_TRUE(destroyed);
+
+  transport->parsePackets(nullptr);
+  EXPECT_FALSE(transport->hasDelayed());
+}
+
+TEST_F(NestedDelivery, AnAbandonedEndpointGoesWhenItsConnectionHasEnded) {
+  bool destroyed = false;
+  server->on_destroy = [&] { destroyed = true; };
+  receiveNested({{14, 1, 0x2, "erase "}, {14, 1, 0x2, "erase "}});
+  transport->disconnect(nullptr);
+  server.reset();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(transport->getRefCount(), 1);
+}
+
 }  // namespace

@@ -54,6 +54,22 @@ TEST_F(Endpoint, OnlyARetryHandlerOfTheUserOutlastsTheTransport) {
   EXPECT_DEATH(server->setRetryHandler(nullptr), "Assertion \\(rt != NULL\\)");
 }
 
+TEST_F(Endpoint, AHandlerMayReplaceTheRetryHandlerThatItsCallWaitsOn) {
+  negotiate();
+  server->answer = [&](int, STPReceivedMessage*) {
+    server->setTransport(transport.get(), 0, 0, 0);
+    return "";
+  };
+  // The first packet of a connection carries sequence 2.
+  offer({{.flags = 0x2, .body = "detect "}, {.type = -1, .id = -1, .body = "data", .reply_to = 2}});
+  EXPECT_EQ(server->send("read"), "data");
+  EXPECT_EQ(server->events, (Strings{"enter", "detect 0", "leave"}));
+
+  // Outside any call the replaced handlers go at once.
+  server->setTransport(nullptr, 0, 0, 0);
+  EXPECT_FALSE(server->getRetryHandler()->retryOp());
+}
+
 TEST_F(Endpoint, DisconnectsOnceAndThatEndsAWait) {
   negotiate();
   ScriptedWait wait(100, [&] { server->disconnect(); });

@@ -48,14 +48,23 @@ class WiredServer : public testing::Test {
                         flags));
   }
 
+  // Leaves packets for the server's transport to read when it is next serviced.
+  void offer(Packets packets) {
+    offered_.clear();
+    for (Packet& p : packets) {
+      p.body.resize((p.body.size() + 3) / 4 * 4 + 4);
+      const Header header = {
+          44,     static_cast<int32_t>(p.body.size()), 1, 2, kSequence, p.reply_to, p.type, p.id, p.flags, p.chain,
+          p.depth};
+      offered_ += std::string(reinterpret_cast<const char*>(header.data()), sizeof header) + p.body;
+    }
+    data_ = offered_.data();
+    length_ = capacity_ = static_cast<int>(offered_.size());
+  }
+
   // Hands the server's transport a packet.
   void receive(Packet p) {
-    p.body.resize((p.body.size() + 3) / 4 * 4 + 4);
-    const Header header = {
-        44, static_cast<int32_t>(p.body.size()), 1, 2, kSequence, p.reply_to, p.type, p.id, p.flags, p.chain, p.depth};
-    std::string bytes = std::string(reinterpret_cast<const char*>(header.data()), sizeof header) + p.body;
-    data_ = bytes.data();
-    length_ = capacity_ = static_cast<int>(bytes.size());
+    offer({std::move(p)});
     transport->handleRead(nullptr);
   }
 
@@ -87,4 +96,5 @@ class WiredServer : public testing::Test {
   int length_ = 0;
   int capacity_ = 0;
   char* data_ = nullptr;
+  std::string offered_;
 };
