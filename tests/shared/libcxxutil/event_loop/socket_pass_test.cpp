@@ -160,6 +160,17 @@ TEST_F(SocketPass, DataThatIsNotWantedNeitherSpinsTheLoopNorIsLost) {
   EXPECT_THAT(pass(kForever), ElementsAre("a.read"));
 }
 
+TEST_F(SocketPass, ASocketThatTheSystemRefusesMakesNoneReadyButTheOthersAreServed) {
+  TestSocket closed;
+  watch(a, closed);
+  closed.close();
+  b.read = true;
+  loop.addSocketListener(&b);
+  EXPECT_THAT(pass(0), ElementsAre("b.read"));
+  b.read = false;
+  EXPECT_THAT(pass(0), IsEmpty());
+}
+
 TEST_F(SocketPass, ListenersBeyondTheSixtyFourthAreServed) {
   const std::array<TestConnection, 70> connections;
   std::deque<FakeSocketListener> listeners;

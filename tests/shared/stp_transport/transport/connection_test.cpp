@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "peers.h"
 #include "shared/core/host_info.h"
 #include "shared/libcxxutil/event_loop/idle_notifier.h"
@@ -94,6 +96,38 @@ TEST(Connection, ListenWaitsForOneClientAndThenClosesThePort) {
   EXPECT_TRUE(pair.b->isConnected());
   newTransport()->connect("127.0.0.1", port, &error);
   EXPECT_THAT(error, IsError(1, "[ConnectToServer]: connection refused"));
+}
+
+TEST(Connection, ListenAndServeServesOneClientUntilItLeaves) {
+  const platform::SocketLibrary library;
+  const auto port = static_cast<uint16_t>(ReservedPort().number());
+  const Ref<STPTransport> server = newTransport();
+  Recorder recorder(*server);
+  // The server blocks until a client comes, so the client has to be elsewhere.
+  std::thread client([port] {
+    const platform::SocketLibrary library;
+    platform::Socket socket = platform::openTcpSocket();
+    while (!platform::connectSocket(socket, {platform::kLoopbackAddress, port})) {
+      platform::closeSocket(socket);
+      std::this_thread::yield();
+      socket = platform::openTcpSocket();
+    }
+    const std::string bytes = Wire{.id = 5}.bytes() + Wire{.id = 6}.bytes();
+    const int size = static_cast<int>(bytes.size());
+    EXPECT_EQ(platform::sendBytes(socket, bytes.data(), size), size);
+    platform::closeSocket(socket);
+  });
+  STPError error;
+  server->listenAndServe(port, &error);
+  client.join();
+  EXPECT_THAT(error, IsError(5, "[handleRead]: peer has closed connection"));
+  EXPECT_THAT(recorder.ids, ElementsAre(5, 6));
+  EXPECT_TRUE(server->isDead());
+
+  const TransportPair pair = tcpPair();
+  pair.b->listenAndServe(0, &error);
+  EXPECT_THAT(error, IsError(3, "[listen]: Already connected"));
+  EXPECT_TRUE(pair.b->isConnected());
 }
 
 TEST(Connection, AListenerThatTimesOutClosesOnlyASocketThatItWasGiven) {

@@ -1,7 +1,9 @@
 #include "peers.h"
 #include "shared/stp_transport/transport/stp_retry_handler.h"
+#include "support/stderr_of.h"
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace {
@@ -228,6 +230,22 @@ TEST(Service, ServesSeveralTransportsAndReportsTheOneThatFailed) {
     EXPECT_THAT(error, IsError(1, "[handleRead]: remote host sent invalid packet"));
     EXPECT_THAT(recorder.ids, ElementsAre(6));
   }
+}
+
+TEST(Service, ASelectThatFailsEndsTheConnectionOfOneButNotOfSeveral) {
+  SocketPeer peer;
+  // Behind the transport's back, so that the platform's wait refuses the socket.
+  ASSERT_TRUE(platform::closeSocket(peer.transport->getFD()));
+  UTSplaySet<STPTransport*> transports;
+  transports.insert(peer.transport.get());
+  STPError error;
+  STPTransport::serviceFirst(0, transports, &error);
+  EXPECT_THAT(error, IsError(1, "[serviceFirst]: select error"));
+  EXPECT_TRUE(peer.transport->isConnected());
+
+  EXPECT_THAT(stderrOf([&] { peer.transport->serviceOnce(0, &error); }), HasSubstr(": close of socket "));
+  EXPECT_THAT(error, IsError(1, "[serviceOnce]: select error, closing connection"));
+  EXPECT_TRUE(peer.transport->isDead());
 }
 
 TEST(STPRetry, ServicesItsTransportWhileThatIsSound) {
