@@ -77,6 +77,9 @@ TEST_F(SocketPass, ReadinessIsKeptUntilDispatchedOrRegisteredAgain) {
   EXPECT_THAT(pass(0, false), IsEmpty());
   EXPECT_TRUE(loop.hasReadyListeners());
   EXPECT_FALSE(loop.hasPendingListeners());
+  // Once nothing is wanted any more, it is these flags alone that keep the next pass from waiting.
+  a.read = b.read = false;
+  EXPECT_THAT(pass(kForever, false), IsEmpty());
 
   loop.addSocketListener(&a);
   EXPECT_EQ(loop.getListenerCount(), 2);

@@ -232,6 +232,23 @@ TEST(Service, ServesSeveralTransportsAndReportsTheOneThatFailed) {
   }
 }
 
+TEST(Service, SeveralTransportsHandOutWhatTheyHoldBeforeTheyWait) {
+  SocketPeer peer;
+  Recorder recorder(*peer.transport);
+  recorder.takes = [offers = 0](STPReceivedMessage&) mutable { return ++offers > 1; };
+  peer.send(Wire{.id = 8}.bytes());
+  peer.transport->handleRead(nullptr);
+  ASSERT_TRUE(peer.transport->hasDelayed());
+
+  UTSplaySet<STPTransport*> transports;
+  transports.insert(peer.transport.get());
+  STPError error;
+  // Nothing more arrives: a pass that waited before it parsed would find nothing.
+  STPTransport::serviceFirst(120000, transports, &error);
+  EXPECT_THAT(error, IsSuccess());
+  EXPECT_THAT(recorder.ids, ElementsAre(8));
+}
+
 TEST(Service, ASelectThatFailsEndsTheConnectionOfOneButNotOfSeveral) {
   SocketPeer peer;
   // Behind the transport's back, so that the platform's wait refuses the socket.
