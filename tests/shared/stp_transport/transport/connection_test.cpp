@@ -44,8 +44,12 @@ TEST(Connection, AFailedConnectOrBindClosesItsSocket) {
   EXPECT_THAT(error, IsError(1, "[STPTransport::getListenSocket]: Could not bind to port."));
   EXPECT_EQ(nextSocketNumber(), free_socket);
 
-  transport->connect(nullptr, 1, &error);
-  EXPECT_THAT(error, IsError(1, "[connectToServer]: Unable to resolve host"));
+  // A name under a top-level domain that is reserved never to exist.
+  for (const char* host : {static_cast<const char*>(nullptr), "no-such-host.invalid"}) {
+    transport->connect(host, 1, &error);
+    EXPECT_THAT(error, IsError(1, "[connectToServer]: Unable to resolve host"));
+  }
+  EXPECT_EQ(nextSocketNumber(), free_socket);
 }
 
 TEST(Connection, MisuseIsReportedAndChangesNothing) {
