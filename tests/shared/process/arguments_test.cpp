@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "shared/libcxxutil/process/ut_argv.h"
+#include "shared/libcxxutil/strings/ut_string_list.h"
 #include "shared/process/argument_file.h"
 #include "shared/process/child.h"
 #include "support/arguments.h"
@@ -59,11 +62,19 @@ TEST(ArgumentVector, Splitting) {
   for (const auto& [line, words] : cases) EXPECT_EQ(wordsOf(ArgumentVector(line)), words) << line;
   EXPECT_EQ(wordsOf(ArgumentVector(R"(sh a\tb)", true, true)), (Words{"-sh", "a\tb"}));
   EXPECT_EQ(ut_split_command_line_list("", true), nullptr);
+  const std::unique_ptr<UTStringList> list(ut_split_command_line_list(R"(sh "a b" c\td)", true));
+  UTStringList expected;
+  for (const char* word : {"-sh", "a b", "c\td"}) expected.pushBack(word);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(*list == expected);
 }
 
 TEST(ArgumentVector, Editing) {
-  ArgumentVector vector("prog -o");
   const char* const list[] = {"-x", "value", nullptr};
+  EXPECT_EQ(wordsOf(ArgumentVector(list, 2)), (Words{"-x", "value"}));
+  EXPECT_EQ(wordsOf(ArgumentVector(list, 0)), Words{});
+
+  ArgumentVector vector("prog -o");
   ut_argv_insert_list(&vector.argv, &vector.count, 1, list);
   ut_argv_insert(&vector.argv, &vector.count, 5, "out of range");
   ASSERT_EQ(wordsOf(vector), (Words{"prog", "-x", "value", "-o"}));

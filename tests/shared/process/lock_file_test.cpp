@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "shared/core/host_info.h"
+#include "shared/files/permissions.h"
 #include "shared/process/child.h"
 #include "support/stderr_of.h"
 
@@ -140,6 +141,24 @@ TEST_F(LockFile, AnyOtherIsBrokenOnlyByAge) {
     EXPECT_FALSE(canLock(kNever));
     EXPECT_THAT(stderrOf([&] { EXPECT_TRUE(canLock(3600)); }), HasSubstr(warning));
   }
+}
+
+TEST_F(LockFile, AStaleOneThatCannotBeRemovedIsAHardError) {
+  leaveBehind(recordOf(kDeadPid, "DiskElsewhere"), std::chrono::hours(48));
+  const std::string left = dir_.path("zone.lock");
+  gen_chmod_readonly(left.c_str(), 0);
+  gen_lockhandle* lock = nullptr;
+  bool hard_error = false;
+  const std::string warnings =
+      stderrOf([&] { EXPECT_FALSE(gen_lockfile(path_.c_str(), &lock, 0, 3600, &hard_error)); });
+  EXPECT_TRUE(hard_error);
+  EXPECT_EQ(lock, nullptr);
+  // The system's code for a refused access.
+  EXPECT_THAT(warnings,
+              HasSubstr("Unable to remove stale lock file: " + left + (kOnWindows ? " (errno=5)" : " (errno=13)")));
+
+  gen_chmod_add_rw(left.c_str(), 0);
+  EXPECT_THAT(stderrOf([&] { EXPECT_TRUE(canLock(3600)); }), HasSubstr("Breaking lock from pid 2147483632, on "));
 }
 
 TEST_F(LockFile, AMissingDirectoryEndsEvenAnEndlessWait) {

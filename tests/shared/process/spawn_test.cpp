@@ -142,6 +142,26 @@ TEST(Spawn, TheRunnersGiveTheStatusAndLeaveNoHandleOpen) {
   EXPECT_EQ(openHandles(), before);
 }
 
+TEST(Spawn, TheShorterFormsStartTheSameWay) {
+  const TempDir dir;
+  const std::string child = childPath();
+  int process = 0;
+  const char* const recording[] = {child.c_str(), "record", "seen", "x y", nullptr};
+  ASSERT_NE(gen_spawnvp_cwd(child.c_str(), recording, dir.path().c_str(), &process, kNoHandle, kNoHandle, kNoHandle, 0),
+            0);
+  EXPECT_EQ(exitStatusOf(process), 0);
+  EXPECT_EQ(dir.read("seen"), "[x y]");
+
+  const char* const exiting[] = {child.c_str(), "exit", "5", nullptr};
+  ASSERT_NE(gen_spawnvp(child.c_str(), exiting, &process, kNoHandle, kNoHandle, kNoHandle, 0), 0);
+  EXPECT_EQ(exitStatusOf(process), 5);
+  // Without an argument it has nothing to do.
+  ASSERT_NE(gen_spawn_program(child.c_str(), &process, kNoHandle, kNoHandle, kNoHandle, 0), 0);
+  EXPECT_EQ(exitStatusOf(process), 3);
+  EXPECT_EQ(gen_spawn_program(dir.path("missing.exe").c_str(), &process, kNoHandle, kNoHandle, kNoHandle, 0), 0);
+  EXPECT_EQ(process, 0);
+}
+
 TEST(Spawn, AWaitNamesTheProcessThatEnded) {
   Child staying({"linger"});
   Child leaving({"exit", "9"});

@@ -179,5 +179,6 @@ int main(int argc, char** argv) {
       {"refused_limit", refusedLimit},
       {"spin", spin},
   };
-  return actions.at(argv[1])({argv + 2, argv + argc});
+  constexpr int kNoAction = 3;
+  return argc < 2 ? kNoAction : actions.at(argv[1])({argv + 2, argv + argc});
 }
