@@ -12,6 +12,7 @@
 #include "support/fresh_process.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"
+#include "support/system.h"
 #include "support/taken.h"
 #include "support/temp_dir.h"
 #include "support/working_directory.h"
@@ -47,6 +48,20 @@ TEST(UserDirectories, TheWorkingDirectoryIsKeptUntilForgotten) {
   EXPECT_EQ(gen_getcwd(), dir.path());
   gen_forget_cwd();
   EXPECT_EQ(gen_getcwd(), dir.path("sub"));
+}
+
+TEST(UserDirectories, TheApplicationDataStandsInForAWorkingDirectoryThatIsGone) {
+  if (kOnWindows) GTEST_SKIP() << "Windows removes no working directory";
+  inFreshProcess([] {
+    const TempDir dir;
+    std::filesystem::create_directories(dir.native("appdata"));
+    const ScopedEnv appdata("APPDATA", dir.path("appdata"));
+    std::filesystem::create_directory(dir.native("gone"));
+    const ScopedWorkingDirectory inside(dir.native("gone"));
+    std::filesystem::remove(dir.native("gone"));
+    gen_forget_cwd();
+    EXPECT_EQ(gen_getcwd(), dir.path("appdata"));
+  });
 }
 
 TEST(UserDirectories, OutlastTheVariablesThatNamedThem) {

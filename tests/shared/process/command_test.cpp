@@ -25,6 +25,24 @@ TEST(Command, CollectsMegabytesFromBothStreams) {
   EXPECT_EQ(child.getExitStatus(), 0);
 }
 
+TEST(Command, GivesWhatItCollectedInPlaceAndCanForgetWhatWasRead) {
+  Child child({"flood", "2"});
+  ASSERT_TRUE(child.start() && child.wait(kChildPatienceMs));
+  int length = -1;
+  const char* out = child.getStdoutData(&length);
+  EXPECT_EQ(std::string(out, length), numberedLines(2, 'o'));
+  EXPECT_EQ(child.nextLine(), numberedLines(1, 'o', ""));
+  child.compactOutput();
+  out = child.getStdoutData(&length);
+  EXPECT_EQ(std::string(out, length), "1" + std::string(1000, 'o') + "\n");
+  const char* err = child.getStderrData(&length);
+  EXPECT_EQ(std::string(err, length), numberedLines(2, 'e'));
+
+  Child silent({"exit", "0"});
+  EXPECT_EQ(silent.run(), "");
+  EXPECT_EQ(silent.getStdoutData(nullptr), nullptr);
+}
+
 TEST(Command, MergesTheStreamsInOrder) {
   Child child({"both", "0"});
   child.setMergeStderr(true);

@@ -5,6 +5,8 @@
 #include <array>
 #include <random>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "support/taken.h"
 
@@ -192,6 +194,19 @@ TEST(UTByteBuf, GrowsByDoublingAlsoForItsOwnBytes) {
   full.putString(full.data());
   full.putRaw(full.view());
   EXPECT_EQ(full.view(), "abc\0\4\0\0\0abc\0abc\0\4\0\0\0abc\0"sv);
+}
+
+TEST(UTByteBuf, StartsWithTheCapacityAskedForAndGrowsOnRequest) {
+  for (const auto& [asked, first, grown] : {std::tuple{-5, 0, 37}, {0, 0, 37}, {10, 10, 23}}) {
+    UTByteBuf buffer(asked);
+    EXPECT_EQ(buffer.capacity(), first) << asked;
+    buffer.putInt16(0x6261);
+    char* room = buffer.grow(3);
+    EXPECT_EQ(buffer.capacity(), grown) << asked;
+    EXPECT_EQ(room, buffer.data() + 2) << asked;
+    // The new storage reads as zero.
+    EXPECT_EQ(std::string_view(room, grown - 2), std::string(grown - 2, '\0')) << asked;
+  }
 }
 
 TEST(UTByteBuf, PositionsStayInBounds) {
