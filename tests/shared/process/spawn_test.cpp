@@ -87,6 +87,30 @@ TEST(Spawn, ExecDoesNotFindABatchFileForAnArgumentThatWouldStartACommand) {
   EXPECT_NE(child.getExitStatus(), 0);
 }
 
+TEST(Spawn, TheInterpreterLineNamesTheInterpreterThatTheEnvironmentGives) {
+  using Setting = std::optional<std::string>;
+  const std::tuple<Setting, Setting, Setting, std::string> interpreters[] = {
+      {"C:\\shell.exe", "S:", "W:", "C:\\shell.exe"},
+      {std::nullopt, "S:", "W:", "S:\\system32\\cmd.exe"},
+      {std::nullopt, std::nullopt, "W:", "W:\\system32\\cmd.exe"},
+      {std::nullopt, std::nullopt, std::nullopt, "C:\\windows\\system32\\cmd.exe"},
+  };
+  for (const auto& [comspec, system_root, windows, interpreter] : interpreters) {
+    const ScopedEnv a("COMSPEC", comspec);
+    const ScopedEnv b("SYSTEMROOT", system_root);
+    const ScopedEnv c("WINDIR", windows);
+    EXPECT_EQ(taken(ut_interpreter_command("x")), interpreter + " /c 'x'");
+  }
+  const ScopedEnv comspec("COMSPEC", "C:\\shell.exe");
+  // Only the first word is a program's name; a text with a double quote is taken as quoted already.
+  EXPECT_EQ(taken(ut_interpreter_command("a/b c/d")), R"(C:\shell.exe /c 'a\\b c/d')");
+  EXPECT_EQ(taken(ut_interpreter_command(R"(a/b "c/d")")), R"(C:\shell.exe /c a\b "c/d")");
+
+  EXPECT_FALSE(ut_cmdline_too_long(std::string(31999, 'x').c_str()));
+  EXPECT_TRUE(ut_cmdline_too_long(std::string(32000, 'x').c_str()));
+  EXPECT_FALSE(ut_cmdline_too_long(nullptr));
+}
+
 TEST(Spawn, TheInterpreterRunsBatchAndCommandFiles) {
   if (!kOnWindows) GTEST_SKIP() << "There is no command interpreter here.";
   const TempDir dir;
