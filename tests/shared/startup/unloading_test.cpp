@@ -35,7 +35,16 @@ class WindowLibrary {
 #ifdef _WIN32
 constexpr char kHiddenClass[] = "TWK_Dummy_WSAAsyncSelect";
 
-HWND hiddenWindow() { return FindWindowExA(nullptr, nullptr, kHiddenClass, "MainWClass"); }
+// Of this process: the tests that run beside it have theirs.
+HWND hiddenWindow() {
+  HWND window = nullptr;
+  while ((window = FindWindowExA(nullptr, window, kHiddenClass, "MainWClass"))) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) break;
+  }
+  return window;
+}
 
 bool classIsRegistered() {
   WNDCLASSA info{};
