@@ -1,28 +1,11 @@
 #include "services/flash/dor4aze/crc32.h"
 
-namespace {
+#include "shared/text/crc32.h"
 
-constexpr uint32_t kReflectedPolynomial = 0xEDB88320;
-
-}  // namespace
-
-const std::array<uint32_t, 256>& crc32_make_table() {
-  static const auto table = [] {
-    std::array<uint32_t, 256> entries{};
-    for (uint32_t index = 0; index < entries.size(); ++index) {
-      uint32_t entry = index;
-      for (int bit = 0; bit < 8; ++bit) entry = entry >> 1 ^ (entry & 1 ? kReflectedPolynomial : 0);
-      entries[index] = entry;
-    }
-    return entries;
-  }();
-  return table;
-}
+const std::array<uint32_t, 256>& crc32_make_table() { return gen_crc32_table(); }
 
 uint32_t crc32_update(uint32_t crc, const uint8_t* data, int32_t len) {
-  const auto& table = crc32_make_table();
-  for (int32_t i = 0; i < len; ++i) crc = crc >> 8 ^ table[(crc ^ data[i]) & 0xFF];
-  return crc;
+  return len > 0 ? gen_crc32_continue(data, static_cast<size_t>(len), crc) : crc;
 }
 
 uint32_t crc32(const uint8_t* data, int32_t len) { return ~crc32_update(kCrc32Preset, data, len); }

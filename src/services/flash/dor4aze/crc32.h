@@ -7,7 +7,7 @@
 
 inline constexpr uint32_t kCrc32Preset = 0xFFFFFFFF;
 
-// The table for a byte at a time, filled on first use. The CRC agents get a copy of it.
+// The table for a byte at a time. The CRC agents get a copy of it.
 const std::array<uint32_t, 256>& crc32_make_table();
 
 // Takes bytes into a running register, without preset or inversion. A `len` below 1 touches nothing.

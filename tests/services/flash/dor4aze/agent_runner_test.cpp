@@ -100,4 +100,15 @@ TEST(Crc32, GivesThePublishedValues) {
   EXPECT_EQ(crc32_fill(4, 0x00), 0x2144DF1Cu);
 }
 
+TEST(Crc32, TheAgentsTableAndTheRunningRegisterAreTheStandardOnes) {
+  const auto& table = crc32_make_table();
+  EXPECT_EQ(table[1], 0x77073096u);
+  EXPECT_EQ(table[128], 0xEDB88320u);
+  EXPECT_EQ(table[255], 0x2D02EF8Du);
+
+  const uint8_t check[] = "123456789";
+  EXPECT_EQ(~crc32_update(crc32_update(kCrc32Preset, check, 4), check + 4, 5), 0xCBF43926u);
+  EXPECT_EQ(crc32_update(0x12345678, nullptr, -1), 0x12345678u);
+}
+
 }  // namespace
