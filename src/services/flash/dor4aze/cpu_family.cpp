@@ -1,13 +1,14 @@
 #include "services/flash/dor4aze/cpu_family.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <span>
 
 #include "services/flash/driver_api/driver_api.h"
+#include "shared/text/ascii.h"
 #include "shared/text/compare.h"
+#include "shared/text/numbers.h"
 
 namespace {
 
@@ -21,12 +22,17 @@ struct Range {
   uint32_t last;
 };
 
+using enum cpu_core_kind;
+
 struct NumberedCpu {
   uint32_t major;
   std::initializer_list<Range> minors;
   cpu_family family;
-  int32_t kind = static_cast<int32_t>(cpu_core_kind::kAny);
+  cpu_core_kind kind = kAny;
 };
+
+// A core that the driver does not treat apart, by its number.
+constexpr cpu_core_kind core(int32_t number) { return static_cast<cpu_core_kind>(number); }
 
 constexpr Range kAll(0, UINT32_MAX);
 
@@ -36,20 +42,20 @@ const NumberedCpu kNumberedCpus[] = {
     {0x0A, {0x02, 0x26, 0x29, 0x2A, 0x35, 0x38, {0x42, 0x44}}, kMipsVariant},
     {0x0A, {kAll}, kMips},
     {0x10, {{0x80, 0x83}, 0xCC, 0xE3, 0xE4, 0xE6, 0xE7, 0xE9, 0xEA}, kPowerPcVle},
-    {0x10, {0x0D, 0x0E, 0x1D, {0x23, 0x26}, 0x34, 0x35, {0x3D, 0x3F}, {0x4F, 0x52}}, kPowerPc, 8},
-    {0x10, {0x48}, kPowerPc, 2},
+    {0x10, {0x0D, 0x0E, 0x1D, {0x23, 0x26}, 0x34, 0x35, {0x3D, 0x3F}, {0x4F, 0x52}}, kPowerPc, core(8)},
+    {0x10, {0x48}, kPowerPc, core(2)},
     {0x10, {kAll}, kPowerPc},
     {0x11, {kAll}, kMajor11},
     {0x18, {0x00, 0x01, {0x03, 0x05}}, kUnknown},
-    {0x18, {0x02}, kArm, 1},
-    {0x18, {0x0F}, kArm, 4},
-    {0x18, {0x12}, kArm, 5},
-    {0x18, {{0x19, 0x1D}, 0x2A}, kArm, 0},
-    {0x18, {0x21}, kArm, 9},
-    {0x18, {0x25}, kArm, 7},
-    {0x18, {0x2D, 0x45}, kArm, 11},
-    {0x18, {0x31, 0x43}, kArm, 12},
-    {0x18, {0x36, 0x44}, kArm, 10},
+    {0x18, {0x02}, kArm, core(1)},
+    {0x18, {0x0F}, kArm, core(4)},
+    {0x18, {0x12}, kArm, core(5)},
+    {0x18, {{0x19, 0x1D}, 0x2A}, kArm, kArm7tdmiS},
+    {0x18, {0x21}, kArm, kArmByteLoadsB},
+    {0x18, {0x25}, kArm, kCortexMLateHalt},
+    {0x18, {0x2D, 0x45}, kArm, core(11)},
+    {0x18, {0x31, 0x43}, kArm, kCortexM},
+    {0x18, {0x36, 0x44}, kArm, kCortexMWithEpsr},
     {0x18, {kAll}, kArm},
     {0x24, {kAll}, kBlackfin},
     {0x32, {kAll}, kArm64},
@@ -75,6 +81,7 @@ constexpr NamedCpu kNamedCpus[] = {
 constexpr const char* kPowerPcFaultRegisters[] = {"msr",  "esr",  "srr0", "srr1", "csrr0", "csrr1",
                                                   "ivpr", "dear", "dbsr", "tsr",  "mcsr",  "mcar"};
 
+// dfsr and dfar stand twice: the trace of a dump keeps the order that users know.
 constexpr const char* kArmFaultRegisters[] = {
     "sctlr", "cpsr", "spsr_fiq", "spsr_svc", "spsr_abt", "spsr_irq", "spsr_und", "dfsr",     "dfar",    "ifsr",
     "ifar",  "dfsr", "dfar",     "adfsr",    "aifsr",    "control",  "ipsr",     "epsr",     "cfsr",    "mmfsr",
@@ -84,7 +91,7 @@ constexpr const char* kArmFaultRegisters[] = {
 uint32_t numberAfter(const char* text, const char* key, uint32_t absent) {
   const char* found = std::strstr(text, key);
   if (!found || !is_hex_digit(found[std::strlen(key)])) return absent;
-  return std::min<uint64_t>(std::strtoull(found + std::strlen(key), nullptr, 16), UINT32_MAX);
+  return gen_strtoul(found + std::strlen(key), nullptr, 16);
 }
 
 // "id182d,maj00000018,min0000002d"
@@ -97,14 +104,14 @@ Cpu cpuByNumber(uint64_t ti, const char* text) {
   for (const NumberedCpu& row : kNumberedCpus) {
     if (row.major != major || std::ranges::none_of(row.minors, holds_minor)) continue;
     // Kinds 5 and 6 share a number and differ in the architecture field of their id register.
-    const bool is_kind_6 = row.kind == 5 && (host_target_regread(ti, "ID", nullptr) >> 16 & 0xF) == 5;
-    return {row.family, static_cast<cpu_core_kind>(is_kind_6 ? 6 : row.kind)};
+    const bool is_kind_6 = row.kind == core(5) && (host_target_regread(ti, "ID", nullptr) >> 16 & 0xF) == 5;
+    return {row.family, is_kind_6 ? core(6) : row.kind};
   }
   return {};
 }
 
 Cpu cpuByName(const char* text) {
-  if (gen_strequal(text, "ARM7TDMI-S")) return {kArm, cpu_core_kind::kArm7tdmiS};
+  if (gen_strequal(text, "ARM7TDMI-S")) return {kArm, kArm7tdmiS};
   for (const NamedCpu& row : kNamedCpus) {
     if (row.matches(text, row.name)) return {row.family};
   }
@@ -143,4 +150,4 @@ void dump_fault_registers(uint64_t ti) {
   }
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) { return digitValue(c, 16) >= 0; }
