@@ -16,13 +16,13 @@ void copyText(const char* text, char* buffer, int32_t size) {
 }
 
 // Collects the two ways in which a call on the target can fail, and reports to the caller's record when it ends.
-class Outcome {
+class HostCallOutcome {
  public:
-  explicit Outcome(einfo* error) : error_(error) {}
-  Outcome(const Outcome&) = delete;
-  Outcome& operator=(const Outcome&) = delete;
+  explicit HostCallOutcome(einfo* error) : error_(error) {}
+  HostCallOutcome(const HostCallOutcome&) = delete;
+  HostCallOutcome& operator=(const HostCallOutcome&) = delete;
 
-  ~Outcome() {
+  ~HostCallOutcome() {
     if (!error_) return;
     error_->id = exchange.failed() ? EInfoId::kFailed : verdict.id;
     copyText(exchange.failed() ? exchange.message : verdict.str.get(), error_->str, sizeof error_->str);
@@ -43,14 +43,14 @@ class Outcome {
 // A call whose inputs are followed by "einfo_set" and "einfo".
 template <typename Sender, typename... Inputs>
 void tellChecked(einfo* error, Sender sender, const Inputs&... inputs) {
-  Outcome outcome(error);
+  HostCallOutcome outcome(error);
   (server().*sender)(inputs..., outcome.wanted(), &outcome.verdict, nullptr, &outcome.exchange);
 }
 
 // The same with one output behind them.
 template <typename Result, typename Sender, typename... Inputs>
 Result askChecked(einfo* error, Sender sender, const Inputs&... inputs) {
-  Outcome outcome(error);
+  HostCallOutcome outcome(error);
   Result result{};
   (server().*sender)(inputs..., outcome.wanted(), &outcome.verdict, &result, nullptr, &outcome.exchange);
   return result;
@@ -94,7 +94,7 @@ void host_target_write(uint64_t ti, uint64_t address, uint8_t bits, uint64_t dat
 }
 
 void host_target_readarray8(uint64_t ti, uint64_t address, uint8_t* buffer, int32_t size, einfo* error) {
-  Outcome outcome(error);
+  HostCallOutcome outcome(error);
   ByteArrayField bytes;
   server().send_target_readarray8(ti, gadr_from_u64(address), size, &bytes, outcome.wanted(), &outcome.verdict, nullptr,
                                   &outcome.exchange);
