@@ -81,7 +81,7 @@ bool dor4aze_setup_bank(uint64_t bi, einfo* error) {
 }
 
 void ensureBankSetUp(uint64_t bi, einfo* error) {
-  if (!host_is_bank_setup(bi)) dor4aze_setup_bank(bi, error);
+  if (!host_is_bank_setup(bi)) static_cast<void>(dor4aze_setup_bank(bi, error));
 }
 
 void dor4aze_setup_mpu(uint64_t ti, MpuSettings* saved, einfo* error) {

@@ -5,9 +5,10 @@
 #include "services/flash/driver_api/einfo.h"
 
 // Unlocks the bank's controller for erasing and programming and, when that worked, has the host remember it.
-bool dor4aze_setup_bank(uint64_t bi, einfo* error);
+[[nodiscard]] bool dor4aze_setup_bank(uint64_t bi, einfo* error);
 
-// Sets the bank up unless the host remembers that it was. A failure goes to `error`; with none it stops nothing.
+// Sets the bank up unless the host remembers that it was. A failure goes to `error`. A host that asks for no record
+// does not learn of a failure either, and its erase or program goes ahead: the set-up is then not checked.
 void ensureBankSetUp(uint64_t bi, einfo* error);
 
 // All that `dor4aze_setup_mpu` changes: SCTLR, which region RGNR selects, and the two regions that it defines.
