@@ -5,7 +5,8 @@
 #include "services/flash/dor4aze/agents/images.h"
 #include "services/flash/dor4aze/blank_map.h"
 #include "services/flash/dor4aze/block_extent.h"
-#include "services/flash/dor4aze/system_rom.h"
+#include "services/flash/dor4aze/srom_agent.h"
+#include "services/flash/dor4aze/srom_status.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr uint32_t kWordBytes = 4;
 
 // Takes as many runs as keep the agent's map out of the host's buffer.
 BlankMap mapWords(Probe& probe, const dor4aze_arch_info& info, uint64_t address, uint32_t words) {
+  static_assert(sizeof srom_blank_map_agent <= SromAgent::kMostBytesWithMap);
   const SromAgent agent(srom_blank_map_agent, host_get_agent_start_addr(probe.ti()));
   const uint32_t map_address = agent.data + kSromParamBytes;
   dor4aze_write_srom_params(probe.ti(), info, agent.data, nullptr, 0, probe.outcome().record());

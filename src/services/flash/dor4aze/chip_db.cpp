@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "services/flash/dor4aze/arch_info.h"
-#include "services/flash/dor4aze/detect.h"
 #include "services/flash/dor4aze/geometry.h"
+#include "services/flash/dor4aze/ram_check.h"
 #include "services/flash/driver_api/driver_api.h"
 #include "shared/config_files/attr_file.h"
 #include "shared/core/allocation.h"

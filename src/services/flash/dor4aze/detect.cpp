@@ -5,13 +5,12 @@
 #include <string>
 
 #include "services/flash/dor4aze/agents/images.h"
-#include "services/flash/dor4aze/system_rom.h"
+#include "services/flash/dor4aze/srom_agent.h"
 #include "shared/core/allocation.h"
 #include "shared/format/printf.h"
 
 namespace {
 
-constexpr int32_t kLeastRamBytes = 2048;
 constexpr int32_t kNoBank = -1;
 
 struct TcmBank {
@@ -49,8 +48,17 @@ bool containsAny(std::string_view text, std::initializer_list<std::string_view> 
   return std::ranges::any_of(parts, [text](std::string_view part) { return text.find(part) != text.npos; });
 }
 
-bool hasOption(const char* option, std::initializer_list<std::string_view> spellings) {
-  return option && containsAny(option, spellings);
+constexpr std::string_view kYes[] = {"=1", "=yes", "=true"};
+constexpr std::string_view kNo[] = {"=0", "=no", "=false"};
+
+// Whether the user's option text, which may be null, sets the option `name` to `value` in one of its spellings. The
+// spellings are case-sensitive.
+bool setsOption(const char* option, std::string_view name, bool value) {
+  if (!option) return false;
+  const std::string_view text = option;
+  return std::ranges::any_of(value ? kYes : kNo, [text, name](std::string_view spelling) {
+    return text.find(std::string(name).append(spelling)) != text.npos;
+  });
 }
 
 // The host's cpu string when it names an ARM core, else the empty text.
@@ -155,7 +163,7 @@ bool dor4aze_detect(uint32_t base, uint64_t bi, bool* algorithms_selected, bool*
   info.flags.wflash = bank->wflash;
   info.flags.wflash_64 = true;
   info.flags.mirror = info.flags.dual_bank = info.flags.write_sflash = false;
-  info.flags.write_sdr = hasOption(option, {"&write_sdr=1", "&write_sdr=yes", "&write_sdr=true"});
+  info.flags.write_sdr = setsOption(option, "&write_sdr", true);
   return accept(bi, info, algorithms_selected, geometry_selected);
 }
 
@@ -185,14 +193,7 @@ bool dor4aze_detect_srom(uint32_t base, uint64_t bi, bool* algorithms_selected, 
   info.flags.wflash = work_flash;
   info.flags.wflash_64 = info.flags.mirror = false;
   info.flags.dual_bank = control & (work_flash ? srom::kDualBankWork : srom::kDualBankCode);
-  info.flags.write_sflash = hasOption(option, {"&write_sflash=1", "&write_sflash=yes", "&write_sflash=true"});
-  info.flags.wflash_blank_skip =
-      !hasOption(option, {"&wflash_blank_skip=0", "&wflash_blank_skip=no", "&wflash_blank_skip=false"});
+  info.flags.write_sflash = setsOption(option, "&write_sflash", true);
+  info.flags.wflash_blank_skip = !setsOption(option, "&wflash_blank_skip", false);
   return accept(bi, info, algorithms_selected, geometry_selected);
-}
-
-bool dor4aze_check_ram(uint64_t bi, char* text) {
-  if (host_get_target_ram_bytes(host_get_ti(bi)) >= kLeastRamBytes) return true;
-  gen_snprintf(text, kRamTextBytes, "Insufficient RAM to run the programming agent");
-  return false;
 }

@@ -10,10 +10,3 @@
 // The same for the two banks of the system-ROM variant. It runs an agent.
 [[nodiscard]] bool dor4aze_detect_srom(uint32_t base, uint64_t bi, bool* algorithms_selected, bool* geometry_selected,
                                        const char* option);
-
-// Whether the bank's target has the RAM for the agents. When not, `text` says so; it holds `kRamTextBytes`.
-inline constexpr int kRamTextBytes = 64;
-[[nodiscard]] bool dor4aze_check_ram(uint64_t bi, char* text);
-[[nodiscard]] inline uint8_t dor4aze_ram_ok(uint64_t bi, char* text) { return dor4aze_check_ram(bi, text); }
-
-constexpr int32_t dor4aze_flash_type() { return 2; }

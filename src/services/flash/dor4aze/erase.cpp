@@ -7,7 +7,8 @@
 #include "services/flash/dor4aze/agents/images.h"
 #include "services/flash/dor4aze/bank_setup.h"
 #include "services/flash/dor4aze/block_extent.h"
-#include "services/flash/dor4aze/system_rom.h"
+#include "services/flash/dor4aze/sflash_guard.h"
+#include "services/flash/dor4aze/srom_agent.h"
 #include "services/flash/dor4aze/tcm_block.h"
 #include "shared/libcxxutil/event_loop/deadline.h"
 

@@ -5,7 +5,8 @@
 #include "services/flash/dor4aze/blank_map.h"
 #include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/program.h"
-#include "services/flash/dor4aze/system_rom.h"
+#include "services/flash/dor4aze/sflash_guard.h"
+#include "services/flash/dor4aze/srom_agent.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void programRows(Probe& probe, const dor4aze_arch_info& info, const SromAgent& a
 // Leaves erased what the host's map marks so, in as many runs as it takes to keep the map out of the host's buffer.
 void programRowsNotBlank(Probe& probe, const dor4aze_arch_info& info, const BlankMap& pages, uint32_t block_address,
                          Rows rest) {
+  static_assert(sizeof srom_program_map_agent <= SromAgent::kMostBytesWithMap);
   const SromAgent agent(srom_program_map_agent, host_get_agent_start_addr(probe.ti()));
   while (rest.bytes > 0 && !probe.failed()) {
     Rows run = rest;

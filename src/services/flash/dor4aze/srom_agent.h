@@ -8,17 +8,6 @@
 #include "services/flash/dor4aze/arch_info.h"
 #include "services/flash/dor4aze/hardware.h"
 
-// The word with which the system ROM answers.
-using srom_status = uint32_t;
-
-inline bool succeeded(srom_status status) { return (status & srom::kOutcomeMask) == srom::kSuccess; }
-
-// Reports a status that is no success, unless `error` is null or has failed already.
-void dor4aze_srom_status_to_einfo(srom_status status, einfo* error);
-
-// Reports that the user has not allowed SFLASH to be changed.
-void refuseSflash(uint64_t address, Outcome& outcome);
-
 inline constexpr uint32_t kSromParamBytes = 12;
 
 // Writes the parameter block of the system-ROM agents, and its size into `written` when that is not null.
@@ -37,9 +26,16 @@ inline uint32_t besideSystemRom(uint64_t wanted) {
 //   start                               data                     start + kAgentAreaBytes
 //   | code | ... 256 bytes of stack <-- | parameter block, map | the host's buffer
 struct SromAgent {
+  static constexpr uint32_t kStackBytes = 256;
+
+  // The largest agent that leaves room for a word of map beside its parameter block. Larger ones could not take a
+  // map, and `mapCapacity` would wrap.
+  static constexpr uint32_t kMostBytesWithMap = kAgentAreaBytes - kStackBytes - kSromParamBytes - 4;
+
   SromAgent(AgentCode agent, uint64_t start_address);
 
-  // How large a map can lie next to the parameter block; a whole number of words.
+  // How large a map can lie next to the parameter block; a whole number of words, at least one for an agent of at
+  // most `kMostBytesWithMap` bytes.
   uint32_t mapCapacity() const { return (start + kAgentAreaBytes - data - kSromParamBytes) & ~3u; }
 
   // Calls the agent as a function whose arguments these are, and returns its result. That means nothing when the
