@@ -8,6 +8,7 @@
 #include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/crc32.h"
 #include "services/flash/dor4aze/crc_agent.h"
+#include "services/flash/dor4aze/read_in_pieces.h"
 
 namespace {
 
@@ -111,11 +112,11 @@ uint32_t block_crc_readback(uint64_t bi, int32_t block, einfo* error) {
 
   uint32_t crc = kCrc32Preset;
   uint8_t storage[kReadBackBytes] = {};
-  for (uint64_t offset = 0; offset < bytes; offset += kReadBackBytes) {
-    const std::span piece(storage, std::min<uint64_t>(bytes - offset, kReadBackBytes));
-    probe.readBytes(addressOfBlock(bi, block, outcome) + offset, piece);
-    if (probe.failed()) return crc;
-    crc = crc32_update(crc, piece.data(), piece.size());
-  }
-  return ~crc;
+  const bool read = readInPieces(
+      probe, [&] { return addressOfBlock(bi, block, outcome); }, bytes, storage,
+      [&crc](uint64_t, std::span<const uint8_t> piece) {
+        crc = crc32_update(crc, piece.data(), static_cast<int32_t>(piece.size()));
+        return true;
+      });
+  return read ? ~crc : crc;
 }

@@ -7,6 +7,7 @@
 #include "services/flash/dor4aze/blank_map.h"
 #include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/dor4aze/probe.h"
+#include "services/flash/dor4aze/read_in_pieces.h"
 
 namespace {
 
@@ -75,13 +76,12 @@ bool dor4aze_compare_pages(uint64_t bi, int32_t block, uint32_t first_page, uint
   Outcome outcome(error);
   Probe probe(host_get_ti(bi), outcome);
   const uint64_t address = addressOfBlock(bi, block, outcome);
+  const uint32_t start = first_page * page_bytes;
   const uint32_t end = (first_page + page_count) * page_bytes;
 
   uint8_t storage[kReadBackBytes] = {};
-  for (uint32_t offset = first_page * page_bytes; offset < end; offset += kReadBackBytes) {
-    const std::span piece(storage, std::min(end - offset, kReadBackBytes));
-    probe.readBytes(address + offset, piece);
-    if (probe.failed() || !std::equal(piece.begin(), piece.end(), buffer + offset)) return false;
-  }
-  return true;
+  return readInPieces(probe, address + start, end > start ? end - start : 0, storage,
+                      [wanted = buffer + start](uint64_t offset, std::span<const uint8_t> piece) {
+                        return std::ranges::equal(piece, std::span(wanted + offset, piece.size()));
+                      });
 }
