@@ -280,7 +280,7 @@ TEST_F(Defects, AFailedCrcNamesTheWordThatCannotBeRead) {
 TEST(UnansweredQueries, ABlockOfUnknownExtentIsNeitherGoodNorErased) {
   const auto library = loadDriver();
   // With what the driver makes of no answer.
-  const auto leave_unanswered = [](Rig& rig, std::string name) {
+  const auto leave_unanswered = [](Rig& rig, const std::string& name) {
     rig.host.on_call = [name](sim::HostCall& call) {
       if (call.name == name) call.answer = sim::Body().address("address", UINT64_MAX);
     };
