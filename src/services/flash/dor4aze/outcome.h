@@ -7,7 +7,8 @@
 // How an operation has gone so far. Its first error stays.
 //
 // Workers take an `einfo*` that is null when the host asked for no record. They must notice their errors all the
-// same, so this then keeps a record of its own.
+// same, so this then keeps a record of its own. The one exception is the bank set-up before an erase or a program
+// (bank_setup.h): without a record, its failure stops neither.
 class Outcome {
  public:
   explicit Outcome(einfo* record = nullptr) : record_(record ? *record : own_) {}
