@@ -80,6 +80,34 @@ TEST_F(Detect, SystemRomBanksGetTheirIdsFromAnAgent) {
   EXPECT_EQ(detect(0x10000000), Words());
 }
 
+TEST_F(Detect, OptionsAreSpeltThreeWaysEachInSmallLetters) {
+  makeTcmDevice();
+  for (const auto& [option, kind] : std::vector<std::pair<std::string, uint32_t>>{{"&write_sdr=1", 0x12000000},
+                                                                                  {"&write_sdr=yes", 0x12000000},
+                                                                                  {"x&write_sdr=true&y", 0x12000000},
+                                                                                  {"&write_sdr=0", 0x02000000},
+                                                                                  {"&write_sdr=no", 0x02000000},
+                                                                                  {"&write_sdr=Yes", 0x02000000},
+                                                                                  {"&WRITE_SDR=1", 0x02000000},
+                                                                                  {"write_sdr=1", 0x02000000}}) {
+    EXPECT_EQ(detect(0x01000000, option)[kKind], kind) << option;
+  }
+
+  makeSystemRomDevice("43");
+  for (const auto& [option, kind] :
+       std::vector<std::pair<std::string, uint32_t>>{{"", 0x80000000},
+                                                     {"&write_sflash=1", 0xC0000000},
+                                                     {"&write_sflash=true", 0xC0000000},
+                                                     {"&write_sflash=TRUE", 0x80000000},
+                                                     {"&write_sflash=0", 0x80000000},
+                                                     {"&wflash_blank_skip=0", 0},
+                                                     {"&wflash_blank_skip=false", 0},
+                                                     {"&wflash_blank_skip=1", 0x80000000},
+                                                     {"&wflash_blank_skip=No", 0x80000000}}) {
+    EXPECT_EQ(detect(0x10000000, option)[kKind], kind) << option;
+  }
+}
+
 TEST_F(Detect, SystemRomNeedsACoreWithAChannelAndARomTable) {
   makeSystemRomDevice("2d");
   EXPECT_EQ(detect(0x10000000), Words());
