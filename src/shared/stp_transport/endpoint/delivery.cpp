@@ -1,6 +1,6 @@
 // From a received packet to the call of a handler, and on to its reply.
 
-#include <utility>
+#include <memory>
 
 #include "shared/core/messages.h"
 #include "shared/logging/halyx_log.h"
@@ -133,7 +133,8 @@ void STPSpecClass::delay(STPReceivedMessage* msg, const STPMessageTableEntry* ro
   note("Note: Delaying delivery of %s (%d,%d)", msg, row);
   if (msg->delayed) return;  // it counts once, as it is delivered once
   msg->delayed = true;
-  if (++delayed_count_ == 1) ref();
+  ++delayed_count_;
+  if (!delayed_self_) delayed_self_ = Ref(this);
 }
 
 void STPSpecClass::finishDelayed(const STPReceivedMessage* msg, const STPMessageTableEntry* row) {
@@ -145,11 +146,12 @@ void STPSpecClass::finishDelayed(const STPReceivedMessage* msg, const STPMessage
   halyx_log_string(getLogName(),
                    abandoned ? "Note: Destroying STPSpecClass after delivering last delayed message on connection"
                              : "Note: Finished delivering all delayed messages on connection");
-  unref();
+  delayed_self_.reset();
 }
 
 void STPSpecClass::forgetDelayed() {
-  if (std::exchange(delayed_count_, 0) > 0) unref();
+  delayed_count_ = 0;
+  delayed_self_.reset();
 }
 
 void STPSpecClass::note(const char* format, const STPReceivedMessage* msg, const STPMessageTableEntry* row) const {

@@ -241,7 +241,8 @@ class STPSpecClass {
   bool send_up_ = true;
   bool receive_up_ = true;
   int call_depth_ = 0;
-  int delayed_count_ = 0;  // while above 0, the endpoint holds a reference on itself
+  int delayed_count_ = 0;
+  Ref<STPSpecClass> delayed_self_;  // held while `delayed_count_` is above 0
 };
 
 // Writes one whole line to `log`, which may be null.
