@@ -10,33 +10,22 @@
 #include "shared/core/varargs.h"
 #include "shared/format/printf.h"
 #include "shared/logging/halyx_log.h"
-#include "shared/stp_transport/endpoint/stp_spec_class.h"
 #include "shared/text/duplicate.h"
-
-namespace {
-
-const char* categoryOf(const STPSpecClass* originator) {
-  return originator ? originator->getLogName() : "NULL originator";
-}
-
-}  // namespace
 
 STPLog::STPLog() : line_(gen_alloc<char>(kInitialCapacity)) {}
 
-void STPLog::logStart(STPSpecClass* originator, bool /*sending*/) {
-  if (length_ != 0) {
-    for (const char* category : {categoryOf(originator), "STPLogError"}) {
-      halyx_log_string(category, "logStart called but still have log data");
-    }
-    setLength(0);
+void STPLog::discardUnfinishedLine(const char* category) {
+  if (length_ == 0) return;
+  for (const char* record_category : {category, "STPLogError"}) {
+    halyx_log_string(record_category, "logStart called but still have log data");
   }
-  beginLine(originator);
+  setLength(0);
 }
 
-void STPLog::logEnd(STPSpecClass* originator, bool /*sending*/) {
+void STPLog::finishLine(const char* category) {
   const bool empty = length_ == 0;
   if (!empty && line_.get()[length_ - 1] == '\n') setLength(length_ - 1);
-  halyx_log_string(categoryOf(originator), line_.get());
+  halyx_log_string(category, line_.get());
 
   if (!empty) {
     if (makeRoom(1) == 0) setLength(length_ - 1);

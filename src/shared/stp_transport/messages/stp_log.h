@@ -51,6 +51,10 @@ class STPLog {
   static constexpr size_t kInitialCapacity = 0x4000;
   static constexpr size_t kLargestKeptCapacity = 0x10000;
 
+  // The parts of logStart and logEnd that the originator does not change; `category` files the host-log records.
+  void discardUnfinishedLine(const char* category);
+  void finishLine(const char* category);
+
   // Grows the line if it may, and returns how many of `count` more characters fit.
   size_t makeRoom(size_t count);
   void setCapacity(size_t capacity);
