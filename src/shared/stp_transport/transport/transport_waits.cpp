@@ -25,6 +25,54 @@ int writeInterestOf(const STPTransport& transport) { return transport.hasOutput(
 
 bool isSelectFailure(int result) { return result < 0 && platform::lastSocketError() != platform::kSocketInterrupted; }
 
+// The first error of a pass over several transports, which reaches `out` (which may be null) at the end.
+class FirstError {
+ public:
+  explicit FirstError(STPError* out) : out_(out) {}
+  FirstError(const FirstError&) = delete;
+  FirstError& operator=(const FirstError&) = delete;
+  FirstError(FirstError&&) = delete;
+  FirstError& operator=(FirstError&&) = delete;
+  ~FirstError() { error_.copyTo(out_); }
+
+  void note(const STPError& error) {
+    if (!error_.failed()) error_ = error;
+  }
+
+ private:
+  STPError* out_ = nullptr;
+  STPError error_;
+};
+
+// Parses the packets that the transports hold already; when there were any, the wait that follows does not block.
+// False when one of them is neither connected nor listening, which ends the pass.
+bool parseBufferedPackets(const std::vector<Ref<STPTransport>>& members, int* ms, FirstError* first) {
+  for (const Ref<STPTransport>& transport : members) {
+    if (transport->isDead()) {
+      first->note({"[serviceFirst]: not bound and not listening.", STPError::kConnectionError});
+      return false;
+    }
+    if (!transport->hasBufferedWork()) continue;
+    transport->parsePackets(nullptr);
+    first->note(*transport->getError());
+    *ms = 0;
+  }
+  return true;
+}
+
+// Waits up to `ms` until a socket of the live transports is ready for what it wants. False when the wait failed.
+bool selectSockets(const std::vector<Ref<STPTransport>>& members, int ms, gen_selectset* sockets, FirstError* first) {
+  for (const Ref<STPTransport>& transport : members) {
+    if (transport->isDead()) continue;
+    const int interest = writeInterestOf(*transport) | (transport->wantsRead() ? platform::kReadable : 0);
+    gen_select_add(transport->getFD(), sockets, interest);
+  }
+  const gen_timeval timeout = gen_timeval::fromMs(ms);
+  if (!isSelectFailure(gen_select(sockets, &timeout))) return true;
+  first->note({"[serviceFirst]: select error", STPError::kConnectionError});
+  return false;
+}
+
 }  // namespace
 
 void STPTransport::waitStep(RetryHandler* rh) { rh ? rh->waitStep() : serviceOnce(kWaitStepMs, nullptr); }
@@ -163,35 +211,14 @@ void STPTransport::serviceReady(int readiness) {
 void STPTransport::serviceFirst(int ms, const UTSplaySet<STPTransport*>& transports, STPError* out) {
   // Listeners may change the caller's set, and may come here again.
   const std::vector<Ref<STPTransport>> members(transports.begin(), transports.end());
+  FirstError first(out);
+  if (!parseBufferedPackets(members, &ms, &first)) return;
   gen_selectset sockets;
-  STPError first_error;
-  const ScopeGuard report([&] { first_error.copyTo(out); });
-  const auto note = [&](const STPError& error) {
-    if (!first_error.failed()) first_error = error;
-  };
-
-  for (const Ref<STPTransport>& transport : members) {
-    if (transport->isDead()) return note({"[serviceFirst]: not bound and not listening.", STPError::kConnectionError});
-    if (!transport->hasBufferedWork()) continue;
-    transport->parsePackets(nullptr);
-    note(transport->error_);
-    ms = 0;
-  }
-
-  for (const Ref<STPTransport>& transport : members) {
-    if (transport->isDead()) continue;
-    const int interest = writeInterestOf(*transport) | (transport->wantsRead() ? platform::kReadable : 0);
-    gen_select_add(transport->getFD(), &sockets, interest);
-  }
-  const gen_timeval timeout = gen_timeval::fromMs(ms);
-  if (isSelectFailure(gen_select(&sockets, &timeout))) {
-    return note({"[serviceFirst]: select error", STPError::kConnectionError});
-  }
-
+  if (!selectSockets(members, ms, &sockets, &first)) return;
   for (const Ref<STPTransport>& transport : members) {
     const int readiness = gen_select_isset(transport->getFD(), &sockets, platform::kReadable | platform::kWritable);
     if (readiness == 0) continue;
     transport->serviceReady(readiness);
-    note(transport->error_);
+    first.note(transport->error_);
   }
 }
