@@ -115,12 +115,21 @@ class IdleNotifier : public DeleteAble {
     bool selected = false;  // attached to an external window
   };
 
+  // The object listeners that a socket pass waits for: their entries, and their handles in the same order.
+  struct ObjectWaits {
+    std::vector<size_t> indices;
+    std::vector<platform::WaitHandle> handles;
+  };
+
   void createWindow();
   void destroyWindow();
 
   // The steps of a socket pass. Those that return a bool say whether they found something to dispatch.
   bool armSockets(std::vector<platform::Socket>* to_restore);
   bool awaitEvents(int ms, const std::vector<platform::Socket>& to_restore);
+  ObjectWaits activeObjects();
+  void restoreSockets(const std::vector<platform::Socket>& sockets);
+  bool takeWaitResult(const platform::WaitResult& result, const ObjectWaits& waits);
   void dispatchWindowMessages();
   bool testReadiness();
   bool dispatchSocket(size_t index);

@@ -96,27 +96,36 @@ bool IdleNotifier::armSockets(std::vector<platform::Socket>* to_restore) {
 }
 
 bool IdleNotifier::awaitEvents(int ms, const std::vector<platform::Socket>& to_restore) {
+  const ObjectWaits waits = activeObjects();
+  const WaitResult result = platform::waitForEvents(waits.handles, ms);
+  restoreSockets(to_restore);
+  return takeWaitResult(result, waits);
+}
+
+IdleNotifier::ObjectWaits IdleNotifier::activeObjects() {
   // Not a walk, whose end could move the entries that `indices` names.
-  std::vector<size_t> indices;
-  std::vector<platform::WaitHandle> handles;
+  ObjectWaits waits;
   for (size_t i = 0; i < objects_.size(); ++i) {
     ObjectListener* listener = objects_[i].listener;
     if (!listener || !listener->isActive()) continue;
-    indices.push_back(i);
-    handles.push_back(listener->getHandle());
+    waits.indices.push_back(i);
+    waits.handles.push_back(listener->getHandle());
   }
+  return waits;
+}
 
-  const WaitResult result = platform::waitForEvents(handles, ms);
-
-  for (platform::Socket socket : to_restore) {
+void IdleNotifier::restoreSockets(const std::vector<platform::Socket>& sockets) {
+  for (platform::Socket socket : sockets) {
     platform::requestSocketMessages(socket, _sockwin, WindowMessage::kSocket, 0);
     platform::setSocketBlocking(socket, true);
   }
+}
 
+bool IdleNotifier::takeWaitResult(const WaitResult& result, const ObjectWaits& waits) {
   switch (result.reason) {
     case WaitResult::kSignalled:
-      if (result.index + 1 < handles.size() || gen_switch_get(&FixNotifySocketActivityObjectSignal)) {
-        objects_[indices[result.index]].flags = true;
+      if (result.index + 1 < waits.handles.size() || gen_switch_get(&FixNotifySocketActivityObjectSignal)) {
+        objects_[waits.indices[result.index]].flags = true;
         return true;
       }
       [[fallthrough]];
