@@ -6,7 +6,7 @@
 #include "shared/core/scope_guard.h"
 #include "shared/switches/gen_switch.h"
 #include "support/stderr_of.h"
-#include "test_event.h"
+#include "support/system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "test_event.h"
+#include "support/system.h"
 
 #ifdef _WIN32
 
@@ -14,13 +14,15 @@ void TestEvent::reset() { ResetEvent(handle_); }
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 namespace {
 
-int descriptorOf(platform::WaitHandle handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)); }
+int descriptorOf(void* handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)); }
 
 }  // namespace
 
-TestEvent::TestEvent() : handle_(reinterpret_cast<platform::WaitHandle>(intptr_t{eventfd(0, EFD_NONBLOCK)})) {}
+TestEvent::TestEvent() : handle_(reinterpret_cast<void*>(intptr_t{eventfd(0, EFD_NONBLOCK)})) {}
 TestEvent::~TestEvent() { close(descriptorOf(handle_)); }
 void TestEvent::set() { eventfd_write(descriptorOf(handle_), 1); }
 void TestEvent::reset() {
