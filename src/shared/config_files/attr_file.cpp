@@ -39,7 +39,7 @@ bool ut_attr_file::readInto(const char* path, ut_attr_node* node) {
     open_failed_ = true;
     return false;
   }
-  const bool whole = parseAttrStatements(lexer, syntax_, node) && !lexer.cutShort() && !lexer.directivesFailed();
+  const bool whole = parseAttrStatements(lexer, syntax_, node) && !lexer.failed();
   if (!whole) parse_error_ = true;
   included_files_.append(lexer.openedFiles());
   if (import_macros_) macros_.merge(lexer.preprocessorMacros());

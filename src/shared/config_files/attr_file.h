@@ -34,8 +34,8 @@ class ut_attr_file : public ut_attr_node {
   void setImportMacros(bool on) { import_macros_ = on; }
 
   // Adds a file and all that it includes to the tree; what is assigned last wins. False when the file cannot be opened
-  // (silently), was not read to its end, meets %error or leaves a conditional open (each with an error message); what
-  // was stored stays.
+  // (silently), was not read to its end, or reported any error on the way (a faulty directive or expression, an
+  // undefined macro, %error, a conditional left open); what was stored stays. Warnings do not fail it.
   [[nodiscard]] bool read(const char* path) { return readInto(path, root()); }
   [[nodiscard]] bool readInto(const char* path, ut_attr_node* node);
   // Whether any read has failed.

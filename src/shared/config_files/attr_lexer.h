@@ -29,11 +29,9 @@ class ut_attr_lexer {
   // Every file opened so far, in order.
   const UTStringList* openedFiles() const { return &opened_files_; }
   ut_macro_table* preprocessorMacros() { return preprocessor_->macroTable(); }
-  // Whether the input ended early, because an include failed or a limit was broken. That has been reported.
-  bool cutShort() const { return cut_short_; }
-  // Whether the directives read so far have failed the file: by %error, or by a conditional that is still open. That
-  // has been reported, or is when the lexer goes.
-  bool directivesFailed() const { return preprocessor_->failed(); }
+  // Whether the file has failed so far: an error was reported by the lexer (an include that failed, a limit that was
+  // broken, among others) or by a directive, or a conditional is still open, which is reported when the lexer goes.
+  bool failed() const { return error_reported_ || preprocessor_->failed(); }
 
   // Null at the end of the input. A string keeps its quotes.
   char* nextToken();
@@ -66,7 +64,7 @@ class ut_attr_lexer {
 
   // The file and line, for a message; it lasts until the next call.
   const char* location();
-  // Messages that start with the location.
+  // Messages that start with the location. An error fails the file.
   void error(const char* format, ...);
   void warning(const char* format, ...);
 
@@ -102,6 +100,7 @@ class ut_attr_lexer {
   ReadLimits& limits() { return preprocessor_->limits(); }
   // False when the input has been cut short; a broken limit does that here.
   bool mayContinue();
+  void report(bool is_error, const char* format, va_list arguments);
 
   // Tokens.
   // The start of the next token, in the top input; null when there is none.
@@ -122,6 +121,7 @@ class ut_attr_lexer {
   bool word_mode_;
   bool line_only_ = false;
   bool cut_short_ = false;
+  bool error_reported_ = false;
   UTString main_file_;
   UTString location_text_;
   UTStringList opened_files_;

@@ -178,20 +178,25 @@ const char* ut_attr_lexer::location() {
 }
 
 void ut_attr_lexer::error(const char* format, ...) {
-  UTString message;
-  va_list args;
-  va_start(args, format);
-  if (format) message.vprintf(format, args);
-  va_end(args);
-  (fatal_errors_ ? gen_message : gen_error)("%s: error: %s", location(), message.c_str());
-  if (fatal_errors_) gen_exit_hook(1, message.c_str());
+  va_list arguments;
+  va_start(arguments, format);
+  report(true, format, arguments);
+  va_end(arguments);
 }
 
 void ut_attr_lexer::warning(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  report(false, format, arguments);
+  va_end(arguments);
+}
+
+void ut_attr_lexer::report(bool is_error, const char* format, va_list arguments) {
   UTString message;
-  va_list args;
-  va_start(args, format);
-  if (format) message.vprintf(format, args);
-  va_end(args);
-  (fatal_errors_ ? gen_message : gen_warning)("%s: warning: %s", location(), message.c_str());
+  if (format) message.vprintf(format, arguments);
+  const auto write = fatal_errors_ ? gen_message : is_error ? gen_error : gen_warning;
+  write(is_error ? "%s: error: %s" : "%s: warning: %s", location(), message.c_str());
+  if (!is_error) return;
+  error_reported_ = true;
+  if (fatal_errors_) gen_exit_hook(1, message.c_str());
 }

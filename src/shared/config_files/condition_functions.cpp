@@ -7,7 +7,6 @@
 #include "shared/config_files/config_text.h"
 #include "shared/config_files/path_macros.h"
 #include "shared/config_files/simple_preprocessor.h"
-#include "shared/core/messages.h"
 #include "shared/text/compare.h"
 #include "shared/view_path/operations.h"
 
@@ -84,11 +83,11 @@ uint64_t simple_preprocessor::callFunction(const char* name, int argc, char** ar
   const Function* function =
       std::find_if(std::begin(kFunctions), std::end(kFunctions), [&](const Function& f) { return f.name == name; });
   if (function == std::end(kFunctions)) {
-    gen_error("unknown function: %s", name);
+    report("unknown function: %s", name);
   } else if (function->takes_more && argc < function->arguments) {
-    gen_error("too few arguments %s", name);
+    report("too few arguments %s", name);
   } else if (!function->takes_more && argc != function->arguments) {
-    gen_error("too many arguments %s", name);
+    report("too many arguments %s", name);
   } else {
     return function->compute({*this, hooks_, {args, static_cast<size_t>(argc)}, quiet});
   }

@@ -52,6 +52,7 @@ class Evaluation {
   // One operand, and every infix operator after it of at least this precedence.
   uint64_t parseExpression(const char*& p, int min_precedence, bool quiet);
   bool gaveUp() const { return gave_up_; }
+  bool faulty() const { return gave_up_ || messages_ > 0; }
 
  private:
   using Result = std::optional<uint64_t>;
@@ -163,5 +164,6 @@ uint64_t ut_simple_integer_evaluator::evaluate(const char* text, bool quiet) {
   Evaluation evaluation(*client_);
   const uint64_t value = evaluation.parseExpression(text, 0, quiet);
   gave_up_ = evaluation.gaveUp();
+  faulty_ = evaluation.faulty();
   return value;
 }

@@ -25,8 +25,11 @@ class ut_simple_integer_evaluator {
 
   // Whether the last expression was nested too deeply to be evaluated at all. That was reported, and its value was 0.
   bool gaveUp() const { return gave_up_; }
+  // Whether the last expression had a fault that was reported, or was given up.
+  bool faulty() const { return faulty_; }
 
  private:
   ut_simple_integer_evaluator_client_interface* client_;
   bool gave_up_ = false;
+  bool faulty_ = false;
 };

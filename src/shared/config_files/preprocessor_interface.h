@@ -21,7 +21,8 @@ class ut_simple_preprocessor_interface {
   virtual bool handleDirective(const char* line) = 0;
   // Whether ordinary lines are to be dropped.
   virtual bool isSkipping() const = 0;
-  // Whether the file has failed by its directives so far: an %error was met, or a conditional is still open.
+  // Whether the file has failed by its directives so far: an error was reported (%error among them), or a conditional
+  // is still open.
   virtual bool failed() const = 0;
 
   // Whether the last directive was an include of either kind, or an include_many; and its expanded path.

@@ -22,10 +22,6 @@ struct NamedArgument {
 
 std::string_view withoutComment(const char* argument) { return {argument, ut_find_comment(argument)}; }
 
-void checkNoMoreTokens(const std::string& rest) {
-  if (!rest.empty()) gen_error("Unexpected token(s): %s\n", rest.c_str());
-}
-
 // The text in double quotes or, when there are none, in angle brackets; empty when malformed.
 std::string_view delimitedPath(std::string_view argument) {
   constexpr size_t kNone = std::string_view::npos;
@@ -55,7 +51,7 @@ bool simple_preprocessor::handleDirective(const char* line) {
     const std::string argument(word_end, ut_trim_blanks(word_end));
     if (dispatch({word, word_end}, argument.c_str(), line)) return true;
   }
-  gen_error("illegal directive: \"%s\"", line ? line : "");
+  report("illegal directive: \"%s\"", line ? line : "");
   return false;
 }
 
@@ -84,10 +80,7 @@ bool simple_preprocessor::dispatch(std::string_view word, const char* argument, 
   } else if (word == "warning") {
     if (!skipping) gen_warning("%s", argument);
   } else if (word == "error") {
-    if (!skipping) {
-      gen_error("%s", argument);
-      error_directive_met_ = true;
-    }
+    if (!skipping) report("%s", argument);
   } else {
     return false;
   }
@@ -117,7 +110,7 @@ void simple_preprocessor::handleIfdef(const char* argument, const char* line) {
 void simple_preprocessor::handleElif(const char* argument) {
   const bool condition = evaluate(argument, elifQuiet()) != 0;
   if (conditionals_.empty()) {
-    gen_error("unexpected directive: elif");
+    report("unexpected directive: elif");
     return;
   }
   conditionals_.back().set(condition);
@@ -129,7 +122,7 @@ bool simple_preprocessor::elifQuiet() const {
 
 void simple_preprocessor::handleElse() {
   if (conditionals_.empty() || conditionals_.back().elseSeen) {
-    gen_error("unexpected directive: else");
+    report("unexpected directive: else");
     return;
   }
   conditionals_.back().set(true);
@@ -138,7 +131,7 @@ void simple_preprocessor::handleElse() {
 
 void simple_preprocessor::handleEndif() {
   if (conditionals_.empty()) {
-    gen_error("unexpected directive: endif");
+    report("unexpected directive: endif");
     return;
   }
   conditionals_.pop_back();
@@ -160,8 +153,13 @@ void simple_preprocessor::handleUndef(const char* argument) {
   own_macros_.undefine(name.get());
 }
 
+void simple_preprocessor::checkNoMoreTokens(const std::string& rest) {
+  if (!rest.empty()) report("Unexpected token(s): %s\n", rest.c_str());
+}
+
 uint64_t simple_preprocessor::evaluate(const char* expression, bool quiet) {
   const uint64_t value = evaluator_.evaluate(expression, quiet);
+  if (evaluator_.faulty()) error_reported_ = true;
   if (evaluator_.gaveUp()) limits_.breach("could not evaluate the expression");
   return value;
 }
@@ -174,6 +172,6 @@ const char* simple_preprocessor::lookupMacroString(const UTString& name, bool re
 
   // Every use of a macro passes here, so this one charge bounds them all.
   if (!limits_.chargeExpansion(name.view().size() + viewOf(value).size())) return nullptr;
-  if (!value && !from_hook && report) gen_error("macro not defined(%s) ...", name.c_str());
+  if (!value && !from_hook && report) this->report("macro not defined(%s) ...", name.c_str());
   return value;
 }

@@ -7,9 +7,10 @@
 #include "shared/config_files/integer_evaluator.h"
 #include "shared/config_files/preprocessor_interface.h"
 #include "shared/core/allocation.h"
+#include "shared/core/messages.h"
 
 // Conditionals, includes, macros and messages; docs/attribute-files.md lists the directives and functions. A faulty
-// directive is reported and never stops the read.
+// directive is reported and never stops the read, but fails it.
 class simple_preprocessor final : public ut_simple_preprocessor_interface,
                                   public ut_simple_integer_evaluator_client_interface {
  public:
@@ -20,7 +21,7 @@ class simple_preprocessor final : public ut_simple_preprocessor_interface,
   void define(const char* name, const char* value) override { own_macros_.define(name, value); }
   bool handleDirective(const char* line) override;
   bool isSkipping() const override { return !conditionals_.empty() && !conditionals_.back().active; }
-  bool failed() const override { return error_directive_met_ || !conditionals_.empty(); }
+  bool failed() const override { return error_reported_ || !conditionals_.empty(); }
   bool lastWasInclude() const override { return was_include_; }
   bool lastWasIncludeMany() const override { return was_include_many_; }
   const char* includePath() const override { return pending_include_.get(); }
@@ -49,6 +50,13 @@ class simple_preprocessor final : public ut_simple_preprocessor_interface,
     bool elseSeen = false;
   };
 
+  // Every error of the preprocessor passes here, and fails the file.
+  template <typename... Arguments>
+  void report(const char* format, Arguments... arguments) {
+    gen_error(format, arguments...);
+    error_reported_ = true;
+  }
+
   bool dispatch(std::string_view word, const char* argument, const char* line);
   bool handleInclude(std::string_view argument, bool many);
   void pushConditional(bool condition, const char* line);
@@ -60,12 +68,13 @@ class simple_preprocessor final : public ut_simple_preprocessor_interface,
   void handleDefine(const char* argument);
   void handleEval(const char* argument);
   void handleUndef(const char* argument);
+  void checkNoMoreTokens(const std::string& rest);
   uint64_t evaluate(const char* expression, bool quiet);
 
   char directive_char_;
   bool was_include_ = false;
   bool was_include_many_ = false;
-  bool error_directive_met_ = false;
+  bool error_reported_ = false;
   OwnedString pending_include_;
   std::vector<ut_conditional> conditionals_;  // the innermost last
   ut_simple_integer_evaluator evaluator_{this};

@@ -16,9 +16,9 @@ TEST_F(Preprocessor, Conditionals) {
       {"%if 0\n%if 1\na = 1\n%else\nb = 1\n%endif\n%endif", ""},
       {"%define A\n%ifdef A\na = 1\n%endif\n%ifdef a\nb = 1\n%endif", "a=1"},
       {"%if 1\n%elif NONE\n%endif\n%if 0\n%if NONE\n%elif NONE\n%endif\n%endif", ""},
-      {"%if 0\n%elif NONE\n%endif", "", "E: macro not defined(NONE) ..."},
       {"%define K 1\n%if 0\n%define K 2\n%eval K 3\n%undef K\n%info i\n%warning w\n%error e\n%endif\nk = ${K}", "k=1"},
   });
+  expectFails({{"%if 0\n%elif NONE\n%endif", "", "E: macro not defined(NONE) ..."}});
 }
 
 TEST_F(Preprocessor, DefinitionsAndMessages) {
@@ -40,8 +40,9 @@ TEST_F(Preprocessor, AnErrorDirectiveOrAnOpenConditionalFailsTheRead) {
   });
 }
 
-TEST_F(Preprocessor, AFaultyDirectiveIsReportedAndTheReadGoesOn) {
-  expectReads({
+// A malformed include would drop its file: the read must not pass for whole.
+TEST_F(Preprocessor, AFaultyDirectiveIsReportedAndTheReadGoesOnAndFails) {
+  expectFails({
       {" %pragma x\na = 1", "a=1", "E: illegal directive: \"%pragma x\""},
       {"%include \"\"\n%include <x\n%if 0\n%include x\n%endif", "",
        "E: illegal directive: \"%include \"\"\"\nE: illegal directive: \"%include <x\"\n"
@@ -51,6 +52,8 @@ TEST_F(Preprocessor, AFaultyDirectiveIsReportedAndTheReadGoesOn) {
       {"%if 0\n%else\n%else\na = 1\n%endif", "a=1", "E: unexpected directive: else"},
       {"%define A\n%ifdef A B\na = 1\n%endif\n%undef A # c", "a=1",
        "E: Unexpected token(s): B\n\nE: Unexpected token(s): # c\n"},
+      {"%if 1 +\na = 1\n%endif\n%eval N (2\nb = ${N}", "a=1 b=0",
+       "E: parse error: near: \"\"\nE: parse error: near: \"(2\""},
   });
 }
 
@@ -90,7 +93,7 @@ TEST_F(Preprocessor, Functions) {
       {"strlen(A)", "unknown function: strlen"},
   };
   for (const auto& [expression, message] : faults) {
-    expectReads({{"%eval R " + expression + "\nr = ${R}", "r=0", "E: " + message}});
+    expectFails({{"%eval R " + expression + "\nr = ${R}", "r=0", "E: " + message}});
   }
 }
 

@@ -120,14 +120,17 @@ TEST_F(Reader, Macros) {
       {"a = \"$DOC/${DOC}s $NONE $ ${ \\$DOC\"", "a=\"doc/docs $NONE $ ${ $DOC\""},
       {"%define V \"DOC\" ${DOC} ${NONE} 0x1F c:\\new\na = \"$V\"", "a=\"\"doc\" doc ${NONE} 0x1F c:\\new\""},
       {"%define DOC own\na = \"$DOC\"\n%undef DOC\n%undef DOC\nb = \"$DOC\"", "a=\"own\" b=\"doc\""},
+      {"a = \"$__VARNO_HOST__\"", "a=\"win64\""},
+  });
+  // The read goes on, and then fails.
+  expectFails({
+      {"%define E\na ${E}\n= 1", "", parseError(3, "unexpected end of line")},
       {"${NONE} = \"${NONE}\"", "NONE=\"NONE\"", "E: macro not defined(NONE) ...\nE: macro not defined(NONE) ..."},
       {"%define SELF ${SELF}\n${SELF} = 1", "SELF=1",
        "E: \"f\", line 2: error: macro recursion detected for: \"SELF\""},
       {"%define A (B)\n%define B A\na = \"$A\"", "a=\"(A)\"",
        "E: \"f\", line 3: error: macro recursion detected for: \"A\""},
-      {"a = \"$__VARNO_HOST__\"", "a=\"win64\""},
   });
-  expectFails({{"%define E\na ${E}\n= 1", "", parseError(3, "unexpected end of line")}});
 }
 
 TEST_F(Reader, ImportedMacrosYieldToTheDocuments) {
