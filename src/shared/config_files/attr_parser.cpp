@@ -46,6 +46,7 @@ class AttrParser {
   bool parseStringElement(char* token, bool append);
   bool parseIntegerElement(const char* token, bool append, bool first);
 
+  void storeString(const char* text, bool append);
   void storeInt32(int32_t value, bool append);
 
   // Null, after an error, when the line has no more.
@@ -111,7 +112,7 @@ bool AttrParser::parseValue(bool append) {
   if (name_.empty()) return fail("empty attribute name");
 
   if (lexer_.unquoteToken(token) || syntax_.stringsOnly) {
-    append ? target_.node->appendString(name_.c_str(), token) : target_.node->setString(name_.c_str(), token);
+    storeString(token, append);
     return true;
   }
   if (*token == '{') return parseList(append);
@@ -140,6 +141,19 @@ bool AttrParser::parseNumber(const char* token, bool append) {
     target_.node->setInt64(name_.c_str(), static_cast<int64_t>(bits));
   }
   return true;
+}
+
+void AttrParser::storeString(const char* text, bool append) {
+  ut_attr_node& node = *target_.node;
+  const ut_attr* existing = append ? node.findAttr(name_.c_str()) : nullptr;
+  if (!append) {
+    node.setString(name_.c_str(), text);
+  } else if (existing && ut_attr_node::attrKind(existing) == kAttrStringList) {
+    // Taking the list's place would lose it.
+    node.appendStringList(name_.c_str(), text);
+  } else {
+    node.appendString(name_.c_str(), text);
+  }
 }
 
 void AttrParser::storeInt32(int32_t value, bool append) {

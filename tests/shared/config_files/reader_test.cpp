@@ -47,6 +47,8 @@ TEST_F(Reader, Values) {
       {"s = \"ab\" s += \"cd\" s += 5", "s=\"abcd\" s=5"},
       {"l = {\"a\", \"b\"\n, \"c\"\n} l += {\"d\"}", R"(l=["a","b","c","d"])"},
       {R"(l = {"a", "b"} l = {"d"} m = 1 m += {"e"})", R"(l=["d"] m=["e"])"},
+      // A text appended to a list of texts is its next element; the list is not lost.
+      {R"(u = {"a", "b"} u += "c" u += {"d"} u += "e")", R"(u=["a","b","c","d","e"])"},
   });
 }
 
