@@ -96,6 +96,8 @@ class ut_attr_lexer {
   bool openFile(const char* path, bool quiet);
   void popFile();
   void pushFileList(UTStringList paths);
+  // Defines __DIR__ as the directory of the file, which is the working directory for a file named without one.
+  void defineDirectory(const ut_lexer_file& entry);
   int includeDepth() const { return static_cast<int>(files_.size()); }
   ReadLimits& limits() { return preprocessor_->limits(); }
   // False when the input has been cut short; a broken limit does that here.

@@ -6,6 +6,7 @@
 #include "shared/core/exit.h"
 #include "shared/core/messages.h"
 #include "shared/directories/dirwalk.h"
+#include "shared/directories/user_directories.h"
 #include "shared/paths/components.h"
 #include "shared/paths/join.h"
 #include "shared/text/char_class.h"
@@ -136,7 +137,7 @@ bool ut_attr_lexer::openFile(const char* path, bool quiet) {
   // One file has any number of paths, so only its name counts.
   entry.repeated = !opened_names_.insert(OwnedString(gen_strlower(gen_basename(path))).get()).second;
   opened_files_.pushBack(entry.path);
-  preprocessor_->define("__DIR__", entry.directory.get());
+  defineDirectory(entry);
   files_.push_back(std::move(entry));
   return true;
 }
@@ -154,7 +155,11 @@ void ut_attr_lexer::popFile() {
     }
     files_.pop_back();
   }
-  if (!files_.empty()) preprocessor_->define("__DIR__", files_.back().directory.get());
+  if (!files_.empty()) defineDirectory(files_.back());
+}
+
+void ut_attr_lexer::defineDirectory(const ut_lexer_file& entry) {
+  preprocessor_->define("__DIR__", entry.directory ? entry.directory.get() : gen_getcwd());
 }
 
 void ut_attr_lexer::pushFileList(UTStringList paths) {

@@ -20,9 +20,9 @@ TEST_F(Include, PathsAreRelativeToTheIncludingFile) {
 }
 
 TEST_F(Include, TheDirectoryMacroAlsoServesFilesNamedByRelativePaths) {
-  dir.write("sub/main", "%include \"${__DIR__}/x.odb\"");
+  dir.write("sub/main", "%include \"${__DIR__}/x.odb\"\nin = \"${__DIR__}\"");
   dir.write("sub/x.odb", "a = 1");
-  dir.write("main", "%include \"${__DIR__}/y.odb\"\n%include_many \"*.odb\"");
+  dir.write("main", "%include \"${__DIR__}/y.odb\"\n%include_many \"*.odb\"\nc.in = \"${__DIR__}\"");
   dir.write("y.odb", "b += 2");
   const auto changeTo = [](const std::filesystem::path& directory) {
     std::filesystem::current_path(directory);
@@ -34,7 +34,8 @@ TEST_F(Include, TheDirectoryMacroAlsoServesFilesNamedByRelativePaths) {
   ut_attr_file document("test", nullptr, false);
   EXPECT_TRUE(document.read("sub\\main"));
   EXPECT_TRUE(document.read("main"));
-  EXPECT_EQ(treeOf(document), "a=1 b=2 b=2");
+  // A file named without a directory is in the working directory.
+  EXPECT_EQ(treeOf(document), "a=1 in=\"sub\" b=2 b=2 c{in=\"" + dir.path() + "\"}");
 }
 
 TEST_F(Include, ManyReadsTheMatchingFilesInByteOrder) {
