@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "shared/config_files/attr_node.h"
@@ -51,6 +52,13 @@ Signed spelledBy(const ut_attr* record, Unsigned (*convert)(const char*, char**,
   char* end = nullptr;
   const Unsigned number = convert(text, &end, 0);
   return *end == '\0' && number != ~Unsigned{0} ? static_cast<Signed>(number) : dflt;
+}
+
+// What `getter` gives on the node, or `dflt`, silently, when there is no node.
+template <typename T, typename... Extra>
+T fromNode(const ut_attr_node* node, T (ut_attr_node::*getter)(const char*, T, Extra...) const, const char* name,
+           std::type_identity_t<T> dflt, std::type_identity_t<Extra>... extra) {
+  return node ? (node->*getter)(name, dflt, extra...) : dflt;
 }
 
 const char* checkFilename(const char* name, const char* text) {
@@ -150,18 +158,15 @@ const ut_attr_int_elem* ut_attr_node::getInt32ListRequired(const char* name) con
 }
 
 const char* ut_attr_node::getStringIn(const char* child, const char* name, const char* dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getString(name, dflt) : dflt;
+  return fromNode(findChild(child), &ut_attr_node::getString, name, dflt);
 }
 
 int32_t ut_attr_node::getInt32In(const char* child, const char* name, int32_t dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getInt32(name, dflt) : dflt;
+  return fromNode(findChild(child), &ut_attr_node::getInt32, name, dflt);
 }
 
 int64_t ut_attr_node::getInt64In(const char* child, const char* name, int64_t dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getInt64(name, dflt, false) : dflt;
+  return fromNode(findChild(child), &ut_attr_node::getInt64, name, dflt, false);
 }
 
 bool ut_attr_node::getBoolIn(const char* child, const char* name, bool dflt) const {
@@ -169,36 +174,30 @@ bool ut_attr_node::getBoolIn(const char* child, const char* name, bool dflt) con
 }
 
 const char* ut_attr_node::getStringRequiredIn(const char* child, const char* name, const char* dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getStringRequired(name, dflt) : dflt;
+  return fromNode(findChild(child), &ut_attr_node::getStringRequired, name, dflt);
 }
 
 int32_t ut_attr_node::getInt32RequiredIn(const char* child, const char* name, int32_t dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getInt32Required(name, dflt) : dflt;
+  return fromNode(findChild(child), &ut_attr_node::getInt32Required, name, dflt);
 }
 
 int64_t ut_attr_node::getInt64RequiredIn(const char* child, const char* name, int64_t dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getInt64Required(name, dflt, false) : dflt;
+  return fromNode(findChild(child), &ut_attr_node::getInt64Required, name, dflt, false);
 }
 
 const char* ut_attr_node::getStringRequiredIn(const char* child, const char* grandchild, const char* name,
                                               const char* dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getStringRequiredIn(grandchild, name, dflt) : dflt;
+  return fromNode(findPath(child, grandchild), &ut_attr_node::getStringRequired, name, dflt);
 }
 
 int32_t ut_attr_node::getInt32RequiredIn(const char* child, const char* grandchild, const char* name,
                                          int32_t dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getInt32RequiredIn(grandchild, name, dflt) : dflt;
+  return fromNode(findPath(child, grandchild), &ut_attr_node::getInt32Required, name, dflt);
 }
 
 int64_t ut_attr_node::getInt64RequiredIn(const char* child, const char* grandchild, const char* name,
                                          int64_t dflt) const {
-  const ut_attr_node* node = findChild(child);
-  return node ? node->getInt64RequiredIn(grandchild, name, dflt) : dflt;
+  return fromNode(findPath(child, grandchild), &ut_attr_node::getInt64Required, name, dflt, false);
 }
 
 const ut_attr* ut_attr_node::firstAttr() const { return attrs_.all().empty() ? nullptr : &attrs_.all().front(); }
