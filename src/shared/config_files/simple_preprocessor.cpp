@@ -1,5 +1,8 @@
 #include "shared/config_files/simple_preprocessor.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "shared/config_files/config_text.h"
 #include "shared/config_files/path_macros.h"
 #include "shared/core/messages.h"
@@ -55,39 +58,39 @@ bool simple_preprocessor::handleDirective(const char* line) {
   return false;
 }
 
+// Conditionals are followed in skipped lines too, to keep their nesting, and includes are parsed there, so that a
+// malformed one is reported; the lexer does not follow them.
+const simple_preprocessor::Directive simple_preprocessor::kDirectives[] = {
+    {"include", &simple_preprocessor::handleInclude, true},
+    {"include_many", &simple_preprocessor::handleIncludeMany, true},
+    {"if", &simple_preprocessor::handleIf, true},
+    {"ifdef", &simple_preprocessor::handleIfdef, true},
+    {"elif", &simple_preprocessor::handleElif, true},
+    {"elsif", &simple_preprocessor::handleElif, true},
+    {"elseif", &simple_preprocessor::handleElif, true},
+    {"else", &simple_preprocessor::handleElse, true},
+    {"endif", &simple_preprocessor::handleEndif, true},
+    {"define", &simple_preprocessor::handleDefine, false},
+    {"eval", &simple_preprocessor::handleEval, false},
+    {"undef", &simple_preprocessor::handleUndef, false},
+    {"info", &simple_preprocessor::handleInfo, false},
+    {"echo", &simple_preprocessor::handleInfo, false},
+    {"warning", &simple_preprocessor::handleWarning, false},
+    {"error", &simple_preprocessor::handleError, false},
+};
+
 bool simple_preprocessor::dispatch(std::string_view word, const char* argument, const char* line) {
-  const bool skipping = isSkipping();
-  if (word == "include" || word == "include_many") {
-    return handleInclude(argument, word == "include_many");
-  } else if (word == "if") {
-    pushConditional(evaluate(argument, skipping) != 0, line);
-  } else if (word == "ifdef") {
-    handleIfdef(argument, line);
-  } else if (word == "elif" || word == "elsif" || word == "elseif") {
-    handleElif(argument);
-  } else if (word == "else") {
-    handleElse();
-  } else if (word == "endif") {
-    handleEndif();
-  } else if (word == "define") {
-    if (!skipping) handleDefine(argument);
-  } else if (word == "eval") {
-    if (!skipping) handleEval(argument);
-  } else if (word == "undef") {
-    if (!skipping) handleUndef(argument);
-  } else if (word == "info" || word == "echo") {
-    if (!skipping) gen_info("%s", argument);
-  } else if (word == "warning") {
-    if (!skipping) gen_warning("%s", argument);
-  } else if (word == "error") {
-    if (!skipping) report("%s", argument);
-  } else {
-    return false;
-  }
-  return true;
+  const Directive* directive =
+      std::find_if(std::begin(kDirectives), std::end(kDirectives), [&](const Directive& d) { return d.word == word; });
+  if (directive == std::end(kDirectives)) return false;
+  return (!directive->runsWhileSkipping && isSkipping()) || (this->*directive->handle)(argument, line);
 }
 
-bool simple_preprocessor::handleInclude(std::string_view argument, bool many) {
+bool simple_preprocessor::handleInclude(const char* argument, const char*) { return include(argument, false); }
+
+bool simple_preprocessor::handleIncludeMany(const char* argument, const char*) { return include(argument, true); }
+
+bool simple_preprocessor::include(std::string_view argument, bool many) {
   const std::string path(delimitedPath(argument));
   if (path.empty()) return false;
   pending_include_ = expandPathMacros(path.c_str(), *this);
@@ -101,56 +104,83 @@ void simple_preprocessor::pushConditional(bool condition, const char* line) {
   conditionals_.back().set(condition);
 }
 
-void simple_preprocessor::handleIfdef(const char* argument, const char* line) {
+bool simple_preprocessor::handleIf(const char* argument, const char* line) {
+  pushConditional(evaluate(argument, isSkipping()) != 0, line);
+  return true;
+}
+
+bool simple_preprocessor::handleIfdef(const char* argument, const char* line) {
   const auto [name, rest] = NamedArgument(argument);
   checkNoMoreTokens(rest);
   pushConditional(lookupMacro(name.get(), false) != nullptr, line);
+  return true;
 }
 
-void simple_preprocessor::handleElif(const char* argument) {
+bool simple_preprocessor::handleElif(const char* argument, const char*) {
   const bool condition = evaluate(argument, elifQuiet()) != 0;
   if (conditionals_.empty()) {
     report("unexpected directive: elif");
-    return;
+  } else {
+    conditionals_.back().set(condition);
   }
-  conditionals_.back().set(condition);
+  return true;
 }
 
 bool simple_preprocessor::elifQuiet() const {
   return !conditionals_.empty() && (!conditionals_.back().enclosing_active || conditionals_.back().taken);
 }
 
-void simple_preprocessor::handleElse() {
+bool simple_preprocessor::handleElse(const char*, const char*) {
   if (conditionals_.empty() || conditionals_.back().elseSeen) {
     report("unexpected directive: else");
-    return;
+  } else {
+    conditionals_.back().set(true);
+    conditionals_.back().elseSeen = true;
   }
-  conditionals_.back().set(true);
-  conditionals_.back().elseSeen = true;
+  return true;
 }
 
-void simple_preprocessor::handleEndif() {
+bool simple_preprocessor::handleEndif(const char*, const char*) {
   if (conditionals_.empty()) {
     report("unexpected directive: endif");
-    return;
+  } else {
+    conditionals_.pop_back();
   }
-  conditionals_.pop_back();
+  return true;
 }
 
-void simple_preprocessor::handleDefine(const char* argument) {
+bool simple_preprocessor::handleDefine(const char* argument, const char*) {
   const auto [name, value] = NamedArgument(withoutComment(argument));
   define(name.get(), value.c_str());
+  return true;
 }
 
-void simple_preprocessor::handleEval(const char* argument) {
+bool simple_preprocessor::handleEval(const char* argument, const char*) {
   const auto [name, expression] = NamedArgument(withoutComment(argument));
   define(name.get(), UTString().printf("0x%I64x", evaluate(expression.c_str(), false)).c_str());
+  return true;
 }
 
-void simple_preprocessor::handleUndef(const char* argument) {
+bool simple_preprocessor::handleUndef(const char* argument, const char*) {
   const auto [name, rest] = NamedArgument(argument);
   checkNoMoreTokens(rest);
   own_macros_.undefine(name.get());
+  return true;
+}
+
+bool simple_preprocessor::handleInfo(const char* argument, const char*) {
+  gen_info("%s", argument);
+  return true;
+}
+
+bool simple_preprocessor::handleWarning(const char* argument, const char*) {
+  gen_warning("%s", argument);
+  return true;
+}
+
+bool simple_preprocessor::handleError(const char* argument, const char*) {
+  report("%s", argument);
+  return true;
 }
 
 void simple_preprocessor::checkNoMoreTokens(const std::string& rest) {

@@ -57,17 +57,34 @@ class simple_preprocessor final : public ut_simple_preprocessor_interface,
     error_reported_ = true;
   }
 
+  // A directive's handler takes the text after its word and the whole line. False when the line is malformed.
+  using Handler = bool (simple_preprocessor::*)(const char* argument, const char* line);
+  struct Directive {
+    std::string_view word;
+    Handler handle;
+    bool runsWhileSkipping;
+  };
+  static const Directive kDirectives[];
+
+  // False when the word names no directive.
   bool dispatch(std::string_view word, const char* argument, const char* line);
-  bool handleInclude(std::string_view argument, bool many);
+  bool handleInclude(const char* argument, const char* line);
+  bool handleIncludeMany(const char* argument, const char* line);
+  bool handleIf(const char* argument, const char* line);
+  bool handleIfdef(const char* argument, const char* line);
+  bool handleElif(const char* argument, const char* line);
+  bool handleElse(const char* argument, const char* line);
+  bool handleEndif(const char* argument, const char* line);
+  bool handleDefine(const char* argument, const char* line);
+  bool handleEval(const char* argument, const char* line);
+  bool handleUndef(const char* argument, const char* line);
+  bool handleInfo(const char* argument, const char* line);
+  bool handleWarning(const char* argument, const char* line);
+  bool handleError(const char* argument, const char* line);
+
+  bool include(std::string_view argument, bool many);
   void pushConditional(bool condition, const char* line);
-  void handleIfdef(const char* argument, const char* line);
-  void handleElif(const char* argument);
   bool elifQuiet() const;
-  void handleElse();
-  void handleEndif();
-  void handleDefine(const char* argument);
-  void handleEval(const char* argument);
-  void handleUndef(const char* argument);
   void checkNoMoreTokens(const std::string& rest);
   uint64_t evaluate(const char* expression, bool quiet);
 
