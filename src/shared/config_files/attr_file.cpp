@@ -11,12 +11,11 @@
 #include "shared/directories/program_directory.h"
 
 ut_attr_file::ut_attr_file(const char* name, ut_config_hooks* hooks, bool owns_hooks)
-    : ut_attr_node("", &included_files_), source_name_(name), hooks_(hooks), owns_hooks_(owns_hooks) {
+    : ut_attr_node("", &included_files_),
+      source_name_(name),
+      hooks_(hooks),
+      owned_hooks_(owns_hooks ? hooks : nullptr) {
   definePredefinedMacros();
-}
-
-ut_attr_file::~ut_attr_file() {
-  if (owns_hooks_) ut_config_hooks::dispose(hooks_, ut_config_hooks::kDestroyRecord | ut_config_hooks::kFreeRecord);
 }
 
 void ut_attr_file::definePredefinedMacros() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "shared/config_files/attr_node.h"
 #include "shared/config_files/config_hooks.h"
@@ -19,9 +20,10 @@ struct AttrSyntax {
 class ut_attr_file : public ut_attr_node {
  public:
   // `name` only describes the document. `hooks` may be null; with `owns_hooks` it comes from `new`, and goes with the
-  // document. The macros that name the installation's directories are predefined.
+  // document, as it does in the second form. The macros that name the installation's directories are predefined.
   ut_attr_file(const char* name, ut_config_hooks* hooks, bool owns_hooks);
-  ~ut_attr_file();
+  ut_attr_file(const char* name, std::unique_ptr<ut_config_hooks> hooks)
+      : ut_attr_file(name, hooks.release(), /*owns_hooks=*/true) {}
 
   ut_attr_node* root() { return this; }
   const ut_attr_node* root() const { return this; }
@@ -67,7 +69,7 @@ class ut_attr_file : public ut_attr_node {
   ut_macro_table macros_;
   UTStringList included_files_;
   ut_config_hooks* hooks_ = nullptr;
-  bool owns_hooks_ = false;
+  std::unique_ptr<ut_config_hooks, ut_config_hooks::Disposer> owned_hooks_;
   bool open_failed_ = false;
   bool parse_error_ = false;
   bool import_macros_ = false;

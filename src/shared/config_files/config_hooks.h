@@ -15,6 +15,10 @@ struct ut_config_hooks {
 
   // Calls `destroy` with `flags`, once for all, and with kFreeRecord deletes the record. Null is ignored.
   static void dispose(ut_config_hooks* hooks, unsigned flags);
+  // Disposes of a record as its owner does: with both flags.
+  struct Disposer {
+    void operator()(ut_config_hooks* hooks) const { dispose(hooks, kDestroyRecord | kFreeRecord); }
+  };
 
   // The first argument of every hook.
   void* user_data = nullptr;

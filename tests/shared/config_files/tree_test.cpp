@@ -266,8 +266,11 @@ TEST(Hooks, GoWithTheDocumentOnlyWhenItOwnsThem) {
     EXPECT_TRUE(calls.empty());
     const ut_attr_file owns(
         "owns", new ut_config_hooks(&calls, record, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), true);
+    const ut_attr_file takes("takes", std::make_unique<ut_config_hooks>(&calls, record, nullptr, nullptr, nullptr,
+                                                                        nullptr, nullptr, nullptr));
+    EXPECT_TRUE(calls.empty());
   }
-  EXPECT_EQ(calls, (std::vector<unsigned>{3, 2}));
+  EXPECT_EQ(calls, (std::vector<unsigned>{3, 3, 2}));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, b
 }
 
 void dor4aze_load_chip_db(const char* file, const char* userdir, const char* sitedir, const char* sitedefaultdir) {
-  dor4aze_chip_db = std::make_unique<ut_attr_file>("flash chips", new ut_config_hooks(), /*owns_hooks=*/true);
+  dor4aze_chip_db = std::make_unique<ut_attr_file>("flash chips", std::make_unique<ut_config_hooks>());
   for (const char* directory : {userdir, sitedir, sitedefaultdir}) {
     // The host names no directory this way; the file name alone would be looked for in the working directory.
     if (!directory || !directory[0]) continue;
