@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "services/servicerouter_proxy/hosting/service_factory.h"
 
@@ -14,13 +16,21 @@ bool ServiceRouter_Proxy::registerServiceFactory(ServiceFactory* factory, RetryH
   return !result.failed();
 }
 
+// The RNs come in the order of the names sent, so a waiting factory that is gone keeps its place, as null.
+void ServiceRouter_Proxy::forgetServiceFactory(ServiceFactory* factory) {
+  std::erase(queued_factories_, factory);
+  std::ranges::replace(waiting_factories_, factory, nullptr);
+  std::erase_if(factories_by_rn_, [factory](const auto& entry) { return entry.second == factory; });
+  negotiator_.forget(factory);
+}
+
 void ServiceRouter_Proxy::RNBlockReservedEvent(const SRU32Array& rn_list) {
   for (const uint32_t rn : rn_list.values()) {
     if (waiting_factories_.empty()) {
       spare_rns_.push_back(rn);
       continue;
     }
-    factories_by_rn_[rn] = waiting_factories_.front();
+    if (ServiceFactory* factory = waiting_factories_.front()) factories_by_rn_[rn] = factory;
     waiting_factories_.pop_front();
     local_rns_.insert(rn);
   }
@@ -68,7 +78,7 @@ ServiceRouter_Proxy::DirectListener ServiceRouter_Proxy::connectDirectly(const c
 
 // The record stays among the pending ones while the factory runs, where a drop or a new log can reach it.
 void ServiceRouter_Proxy::finishServedConnection(STPSpecClass* connection, ServiceFactory* factory) {
-  factory->connectionReady(connection);
+  if (factory) factory->connectionReady(connection);
   if (establish(connection)) ++served_count_;
   served_changed_ = true;
 }

@@ -111,8 +111,11 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
   // ---- Offering services (proxy_provider.cpp). Factories stay their creator's.
 
   bool registerServiceFactory(ServiceFactory* factory, RetryHandler* rt);
+  // For a factory that goes away: no connection is served by it any more, and its RN, once it comes, is refused.
+  void forgetServiceFactory(ServiceFactory* factory);
 
-  // For a pending connection that has negotiated or gone down: tells its factory, and establishes it if it is up.
+  // For a pending connection that has negotiated or gone down: tells its factory, if it is still there, and establishes
+  // the connection if it is up.
   void finishServedConnection(STPSpecClass* connection, ServiceFactory* factory);
 
   int32_t servedConnectionCount() const { return served_count_; }

@@ -20,6 +20,12 @@ void Negotiator::add(STPSpecClass* connection, int plugin_id, ServiceFactory* fa
   if (IdleNotifier* notifier = IdleNotifier::getGlobal()) notifier->addIdler(this);
 }
 
+void Negotiator::forget(const ServiceFactory* factory) {
+  for (PendingNegotiation& entry : pending_) {
+    if (entry.factory == factory) entry.factory = nullptr;
+  }
+}
+
 void Negotiator::idle(IdleNotifier* /*notifier*/) {
   const Ref client(client_);
   const auto is_over = [](const PendingNegotiation& entry) {

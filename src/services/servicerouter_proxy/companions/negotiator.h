@@ -20,6 +20,8 @@ class Negotiator final : public Idler {
 
   // Takes over the caller's reference on `connection`.
   void add(STPSpecClass* connection, int plugin_id, ServiceFactory* factory);
+  // The connections of a factory that goes away are still seen through, but no longer told to it.
+  void forget(const ServiceFactory* factory);
 
   void idle(IdleNotifier* notifier) override;
   bool idlesInNestedLoops() override { return false; }

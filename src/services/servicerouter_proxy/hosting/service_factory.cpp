@@ -18,12 +18,13 @@ ServiceFactory::ServiceFactory(const char* name, int32_t max_instances, bool reg
 }
 
 ServiceFactory::ServiceFactory(ServiceRouter_Proxy* client, const char* name, int32_t max_instances)
-    : name_(gen_strdup(name)), max_instances_(max_instances) {
-  client->registerServiceFactory(this, nullptr);
+    : client_(client), name_(gen_strdup(name)), max_instances_(max_instances) {
+  (void)client->registerServiceFactory(this, nullptr);
 }
 
 // The list goes with its last factory, so that unloading the library leaves nothing behind.
 ServiceFactory::~ServiceFactory() {
+  if (client_) client_->forgetServiceFactory(this);
   if (!serviceFactoryList) return;
   serviceFactoryList->removeValue(this);
   if (serviceFactoryList->empty()) delete std::exchange(serviceFactoryList, nullptr);

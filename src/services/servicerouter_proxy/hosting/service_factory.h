@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "shared/core/allocation.h"
+#include "shared/core/ref.h"
 #include "shared/libcxxutil/containers/ut_list.h"
 
 class STPSpecClass;
@@ -28,7 +29,8 @@ class ServiceFactory {
 
   // The first factory also brings the process-wide router client into being, unconnected.
   ServiceFactory(const char* name, int32_t max_instances, bool register_globally);
-  // Registers with `client` in place of the global list.
+  // Registers with `client` in place of the global list. The factory holds a reference on the client, and leaves it
+  // when destroyed.
   ServiceFactory(ServiceRouter_Proxy* client, const char* name, int32_t max_instances);
   virtual ~ServiceFactory();
   ServiceFactory(const ServiceFactory&) = delete;
@@ -59,6 +61,7 @@ class ServiceFactory {
 
  private:
   int32_t rn_ = -1;
+  Ref<ServiceRouter_Proxy> client_;
   OwnedString name_;
   int32_t max_instances_ = kUnlimited;
   int32_t instance_count_ = 0;  // instances are not counted, so a limit of 0 is the only one that refuses

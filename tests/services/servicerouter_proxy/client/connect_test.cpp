@@ -46,6 +46,26 @@ TEST_F(Connecting, AFactoryMadeForOneClientIsOfferedByItAlone) {
   EXPECT_THAT(heardFrom(client), testing::Contains("RegisterServiceList name_list=own"));
 }
 
+TEST_F(Connecting, AFactoryMadeForOneClientLeavesItWhenDestroyed) {
+  struct Own : ServiceFactory {
+    explicit Own(Client* client) : ServiceFactory(client, "own", kUnlimited) {}
+    STPSpecClass* create(STPTransport*, int, int) override { return new RankEnd; }
+  };
+  // Gone while queued for a router: it is not offered.
+  Client* early = newClient();
+  { const Own gone(early); }
+  connect(early, /*persistent=*/false);
+  EXPECT_THAT(heardFrom(early), testing::Not(testing::Contains(HasSubstr("RegisterServiceList"))));
+
+  // Gone once it has its RN: a request for it is refused.
+  Client* late = connect();
+  std::optional<Own> offered(std::in_place, late);
+  settle(late);
+  offered.reset();
+  const Outcome refused = request(connect(), "own");
+  EXPECT_FALSE(refused.connected || refused.accepted);
+}
+
 TEST_F(Connecting, AsksTheRouterToDebugAPluginWhenTold) {
   Client* client = newClient();
   Arguments arguments = {"program", "-sr_stop_debug",   "other", "-sr_debugger", "dbg", "-sr_debugger_opts",
