@@ -1,14 +1,16 @@
 #include "services/servicerouter_proxy/client/connection_record.h"
 
+#include <utility>
+
 ConnectionRecord::ConnectionRecord(STPSpecClass* connection, int peer_plugin_id, bool shared_object, bool incoming,
-                                   SharedObjectConnection* shared_object_connection,
-                                   DirectConnect_STPSocketListener* direct_listener)
+                                   std::unique_ptr<SharedObjectConnection> shared_object_connection,
+                                   Ref<DirectConnect_STPSocketListener> direct_listener)
     : connection_(connection),
       peer_plugin_id_(peer_plugin_id),
       shared_object_(shared_object),
       incoming_(incoming),
-      shared_object_connection_(shared_object_connection),
-      direct_listener_(Ref<DirectConnect_STPSocketListener>::adopt(direct_listener)) {}
+      shared_object_connection_(std::move(shared_object_connection)),
+      direct_listener_(std::move(direct_listener)) {}
 
 ConnectionRecord::~ConnectionRecord() {
   lendLog(nullptr);

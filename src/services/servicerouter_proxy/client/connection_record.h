@@ -8,10 +8,10 @@
 // One service connection of the router client, with whatever carries it. Destroying the record closes that.
 class ConnectionRecord {
  public:
-  // Takes a reference on `connection`, and takes over `shared_object_connection` and the caller's reference on
-  // `direct_listener`; these two may be null.
+  // Takes a reference on `connection`; `shared_object_connection` and `direct_listener` may be null.
   ConnectionRecord(STPSpecClass* connection, int peer_plugin_id, bool shared_object, bool incoming,
-                   SharedObjectConnection* shared_object_connection, DirectConnect_STPSocketListener* direct_listener);
+                   std::unique_ptr<SharedObjectConnection> shared_object_connection,
+                   Ref<DirectConnect_STPSocketListener> direct_listener);
   ~ConnectionRecord();
 
   STPSpecClass* getConnection() const { return connection_.get(); }

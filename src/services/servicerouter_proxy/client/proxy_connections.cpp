@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 
@@ -50,7 +51,7 @@ void ServiceRouter_Proxy::ConnectionDroppedEvent(uint32_t serviceRN, uint32_t re
   for (Records* records : {&established_, &pending_}) {
     if (Record record = take(*records, is_dropped)) {
       const bool requested = !record->isIncoming();
-      return connectionDropped(record.release(), records == &established_, requested);
+      return connectionDropped(std::move(record), records == &established_, requested);
     }
   }
   for (ConnectionReplyRecord& reply : connection_replies_) {
@@ -58,8 +59,7 @@ void ServiceRouter_Proxy::ConnectionDroppedEvent(uint32_t serviceRN, uint32_t re
   }
 }
 
-void ServiceRouter_Proxy::connectionDropped(ConnectionRecord* record, bool was_established, bool requested) {
-  const Record owned(record);
+void ServiceRouter_Proxy::connectionDropped(Record record, bool was_established, bool requested) {
   // Out of its list, the record would not hear of a new log.
   record->lendLog(nullptr);
   STPSpecClass* connection = record->getConnection();
@@ -86,14 +86,15 @@ void ServiceRouter_Proxy::notifyConnectionDied(STPSpecClass* connection) {
 }
 
 void ServiceRouter_Proxy::addConnection(STPSpecClass* connection, bool shared_object, int peer_plugin_id, bool incoming,
-                                        SharedObjectConnection* shared_object_connection,
-                                        DirectConnect_STPSocketListener* listener) {
-  addConnectionRecord(
-      new ConnectionRecord(connection, peer_plugin_id, shared_object, incoming, shared_object_connection, listener));
+                                        std::unique_ptr<SharedObjectConnection> shared_object_connection,
+                                        DirectListener listener) {
+  addConnectionRecord(std::make_unique<ConnectionRecord>(connection, peer_plugin_id, shared_object, incoming,
+                                                         std::move(shared_object_connection), std::move(listener)));
 }
 
-void ServiceRouter_Proxy::addConnectionRecord(ConnectionRecord* record) {
-  established_.emplace_back(record)->lendLog(getLog());
+void ServiceRouter_Proxy::addConnectionRecord(Record record) {
+  established_.push_back(std::move(record));
+  established_.back()->lendLog(getLog());
 }
 
 void ServiceRouter_Proxy::removeConnection(STPSpecClass* connection) {
@@ -102,25 +103,25 @@ void ServiceRouter_Proxy::removeConnection(STPSpecClass* connection) {
 }
 
 void ServiceRouter_Proxy::addPendingConnection(STPSpecClass* connection, int peer_plugin_id, bool incoming,
-                                               DirectConnect_STPSocketListener* listener) {
+                                               DirectListener listener) {
   pending_.push_back(std::make_unique<ConnectionRecord>(connection, peer_plugin_id, /*shared_object=*/false, incoming,
-                                                        nullptr, listener));
+                                                        nullptr, std::move(listener)));
   pending_.back()->lendLog(getLog());
 }
 
 void ServiceRouter_Proxy::removePendingConnection(STPSpecClass* connection) { take(pending_, isOf(connection)); }
 
-ConnectionRecord* ServiceRouter_Proxy::takePendingConnection(STPSpecClass* connection) {
+std::unique_ptr<ConnectionRecord> ServiceRouter_Proxy::takePendingConnection(STPSpecClass* connection) {
   Record record = take(pending_, isOf(connection));
   if (record) record->lendLog(nullptr);
-  return record.release();
+  return record;
 }
 
 // Moves a pending connection to the established ones, or forgets it when it has gone down meanwhile.
 bool ServiceRouter_Proxy::establish(STPSpecClass* connection) {
-  Record record(takePendingConnection(connection));
+  Record record = takePendingConnection(connection);
   if (!record || connection->isDisconnected()) return false;
-  addConnectionRecord(record.release());
+  addConnectionRecord(std::move(record));
   return true;
 }
 

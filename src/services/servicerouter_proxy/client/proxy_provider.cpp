@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "services/servicerouter_proxy/hosting/service_factory.h"
@@ -57,7 +58,7 @@ void ServiceRouter_Proxy::ConnectionRequestedEvent(uint32_t requesting_plugin_id
   if (!connection) return answer(false);
   connection->setReportId(static_cast<int>(requesting_plugin_pid));
   answer(true);
-  addPendingConnection(connection.get(), requester, /*incoming=*/true, listener.release());
+  addPendingConnection(connection.get(), requester, /*incoming=*/true, std::move(listener));
   cacheValues(requester, name_value_pairs);
 
   if (requester == plugin_id_) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "services/servicerouter_proxy/client/router_wait.h"
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
@@ -45,7 +46,7 @@ bool ServiceRouter_Proxy::requestServiceConnection(const char* service_name, STP
   if (direct_connect && !listener) return false;
   RequestServiceConnection(service_name, kNoPlugin, working_dir, local_only, cookie, no_reuse, client_start,
                            direct_connect, port, kQueued, nullptr, nullptr);
-  return waitForConnectionReply(service_name, connection, was_found, was_accepted, cookie, rt, listener.release(),
+  return waitForConnectionReply(service_name, connection, was_found, was_accepted, cookie, rt, std::move(listener),
                                 error_text);
 }
 
@@ -63,7 +64,7 @@ bool ServiceRouter_Proxy::requestServiceConnectionOnPlugin(const char* service_n
                            /*no_reuse=*/false, /*client_start=*/false, direct_connect, port, kQueued, nullptr, nullptr);
   bool found = false;
   bool accepted = false;
-  return waitForConnectionReply(service_name, connection, &found, &accepted, cookie, rt, listener.release(),
+  return waitForConnectionReply(service_name, connection, &found, &accepted, cookie, rt, std::move(listener),
                                 error_text) &&
          found && accepted;
 }
@@ -90,19 +91,18 @@ void ServiceRouter_Proxy::ConnectionReplyEvent(const char* serviceName, uint32_t
 
 bool ServiceRouter_Proxy::waitForConnectionReply(const char* service_name, STPSpecClass* connection, bool* was_found,
                                                  bool* was_accepted, int cookie, RetryHandler* rt,
-                                                 DirectConnect_STPSocketListener* listener, char** error_text) {
-  DirectListener direct = DirectListener::adopt(listener);
+                                                 DirectListener listener, char** error_text) {
   store(was_found, false);
   store(was_accepted, false);
   store(error_text, nullptr);
-  if ((direct && !rt) || !getTransport()) return false;
+  if ((listener && !rt) || !getTransport()) return false;
 
   const auto ours = [&] {
     return std::ranges::find_if(connection_replies_, [&](const ConnectionReplyRecord& reply) {
       return gen_streq(reply.serviceName.get(), service_name) && reply.client_cookie == static_cast<uint32_t>(cookie);
     });
   };
-  const auto direct_died = [&] { return direct && direct->getTransport()->isDead(); };
+  const auto direct_died = [&] { return listener && listener->getTransport()->isDead(); };
   RouterWait wait(this, rt);
   wait.until([&] { return ours() != connection_replies_.end() || direct_died(); });
   const auto position = ours();
@@ -116,7 +116,7 @@ bool ServiceRouter_Proxy::waitForConnectionReply(const char* service_name, STPSp
   store(was_found, reply.wasFound);
   store(was_accepted, reply.wasAccepted);
   if (reply.wasFound && reply.is_shared_object) return attachSharedObject(reply, connection);
-  if (reply.wasFound && reply.wasAccepted) return attachService(reply, connection, std::move(direct), rt);
+  if (reply.wasFound && reply.wasAccepted) return attachService(reply, connection, std::move(listener), rt);
   storeText(error_text, reply.error_msg.get());
   return false;
 }
@@ -130,14 +130,14 @@ const char* ServiceRouter_Proxy::whyNoReply(bool direct_transport_died) const {
 
 bool ServiceRouter_Proxy::attachSharedObject(const ConnectionReplyRecord& reply, STPSpecClass* connection) {
   auto record = std::make_unique<ConnectionRecord>(connection, kNoPlugin, /*shared_object=*/true, /*incoming=*/false,
-                                                   new SharedObjectConnection, nullptr);
+                                                   std::make_unique<SharedObjectConnection>(), DirectListener());
   record->lendLog(getLog());
   if (!record->getSharedObjectConnection()->connect(reply.shared_object_name.get(), reply.serviceName.get(),
                                                     connection)) {
     gen_error("Unable to setup connection to shared object service.\n");
     return false;
   }
-  addConnectionRecord(record.release());
+  addConnectionRecord(std::move(record));
   return true;
 }
 
@@ -149,7 +149,7 @@ bool ServiceRouter_Proxy::attachService(const ConnectionReplyRecord& reply, STPS
   if (listener && listener->getTransport()->isListening()) listener.reset();
   connection->setTransport(listener ? listener->getTransport() : getTransport(), static_cast<int>(reply.localRN),
                            static_cast<int>(reply.serviceRN), static_cast<int>(reply.plugin_pid));
-  addPendingConnection(connection, static_cast<int>(reply.plugin_id), /*incoming=*/false, listener.release());
+  addPendingConnection(connection, static_cast<int>(reply.plugin_id), /*incoming=*/false, std::move(listener));
 
   if (reply.dropped) {
     ConnectionDroppedEvent(reply.localRN, reply.serviceRN);

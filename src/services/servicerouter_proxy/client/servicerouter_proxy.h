@@ -28,6 +28,7 @@ class UTCommand;
 class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
  public:
   static constexpr int32_t kNoPlugin = -1;
+  using DirectListener = Ref<DirectConnect_STPSocketListener>;
 
   // ---- Life (proxy_life.cpp)
 
@@ -131,33 +132,32 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
   [[nodiscard]] bool requestServiceConnectionOnPlugin(const char* service_name, STPSpecClass* connection, int plugin_id,
                                                       RetryHandler* rt, bool direct_connect, char** error_text);
 
-  // Their second half. It takes over the caller's reference on `listener`, which may be null.
+  // Their second half. `listener` may be null.
   [[nodiscard]] bool waitForConnectionReply(const char* service_name, STPSpecClass* connection, bool* was_found,
-                                            bool* was_accepted, int cookie, RetryHandler* rt,
-                                            DirectConnect_STPSocketListener* listener, char** error_text);
+                                            bool* was_accepted, int cookie, RetryHandler* rt, DirectListener listener,
+                                            char** error_text);
   int32_t nextClientCookie() { return next_client_cookie_++; }
 
-  // ---- Service connections (proxy_connections.cpp). Adding takes over the last two arguments, or the record.
+  // ---- Service connections (proxy_connections.cpp)
 
   // Without `force`, false for a connection that is in the middle of an exchange.
   bool dropConnection(STPSpecClass* connection, RetryHandler* rt, bool force);
   // Ends and deletes a record that is in no list any more.
-  void connectionDropped(ConnectionRecord* record, bool was_established, bool requested);
+  void connectionDropped(std::unique_ptr<ConnectionRecord> record, bool was_established, bool requested);
 
   void notifyConnectionDied(STPSpecClass* connection);
   void addConnectionDiedListener(ConnectionDiedListener* listener) { died_listeners_.pushBack(listener); }
   bool removeConnectionDiedListener(ConnectionDiedListener* listener) { return died_listeners_.removeFirst(listener); }
 
   void addConnection(STPSpecClass* connection, bool shared_object, int peer_plugin_id, bool incoming,
-                     SharedObjectConnection* shared_object_connection, DirectConnect_STPSocketListener* listener);
-  void addConnectionRecord(ConnectionRecord* record);
+                     std::unique_ptr<SharedObjectConnection> shared_object_connection, DirectListener listener);
+  void addConnectionRecord(std::unique_ptr<ConnectionRecord> record);
   void removeConnection(STPSpecClass* connection);
 
-  void addPendingConnection(STPSpecClass* connection, int peer_plugin_id, bool incoming,
-                            DirectConnect_STPSocketListener* listener);
+  void addPendingConnection(STPSpecClass* connection, int peer_plugin_id, bool incoming, DirectListener listener);
   void removePendingConnection(STPSpecClass* connection);
-  // The caller deletes it; null when there is none.
-  [[nodiscard]] ConnectionRecord* takePendingConnection(STPSpecClass* connection);
+  // Null when there is none.
+  [[nodiscard]] std::unique_ptr<ConnectionRecord> takePendingConnection(STPSpecClass* connection);
 
   // These look at the established connections, then at the pending ones.
   bool isRequestedConnection(STPSpecClass* connection) const;
@@ -286,7 +286,6 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
 
  private:
   using Records = std::list<std::unique_ptr<ConnectionRecord>>;
-  using DirectListener = Ref<DirectConnect_STPSocketListener>;
   using Values = std::map<PluginNameKey, OwnedString>;
 
   struct LaunchedPlugin {

@@ -155,7 +155,7 @@ TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
     settle(requester);
 
     const auto end = Ref<RankEnd>::adopt(new RankEnd);
-    EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &rt, nullptr, nullptr));
+    EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &rt, {}, nullptr));
     EXPECT_TRUE(end->isDisconnected());
     EXPECT_EQ(end->getRefCount(), 1);
     EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=50").Times(1));
