@@ -99,7 +99,7 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
   // `*host` stays the client's.
   [[nodiscard]] bool requestLocation(char** host, int* port, RetryHandler* rt);
 
-  bool setPersistent(bool persistent, RetryHandler* rt, STPError* err);
+  [[nodiscard]] bool setPersistent(bool persistent, RetryHandler* rt, STPError* err);
   bool isPersistent() const { return persistent_; }
   int32_t getPluginId() const { return plugin_id_; }
 
@@ -205,12 +205,12 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
 
   // ---- Looking after the router and its plugins (proxy_supervision.cpp)
 
-  bool shutdownRouter(const char* shutdown_message);
+  [[nodiscard]] bool shutdownRouter(const char* shutdown_message);
 
   // Both always return true.
-  bool dumpPluginLog(uint32_t plugin_id, const char* reason, bool trace, const char* trace_filename,
-                     const char* history_dir, uint64_t history_buf_size);
-  bool debugPlugin(const char* plugin_name, bool do_debug);
+  [[nodiscard]] bool dumpPluginLog(uint32_t plugin_id, const char* reason, bool trace, const char* trace_filename,
+                                   const char* history_dir, uint64_t history_buf_size);
+  [[nodiscard]] bool debugPlugin(const char* plugin_name, bool do_debug);
 
   [[nodiscard]] bool getConnectedPluginInfo(RetryHandler* rt, ConnectedPluginInfoList* list);
   // -1 when the router does not answer.
