@@ -48,11 +48,14 @@ void ServiceRouter_plugin_Impl::handleBinaryMessage(STPReceivedMessage* msg, STP
     case idOf("StartPlugin"): return event.serve(&Plugin::StartPlugin, "args", "cookie", "working_dir", "envs");
     case idOf("ValueOfNameOnPluginEvent"):
       return event.serve(&Plugin::ValueOfNameOnPluginEvent, "plugin_id", "name", "value");
-    default:
-      if (STPLog* log = receiveLog()) {
-        log->logStart(this, /*sending=*/false);
-        log->printf("RECV: ServiceRouter_plugin_Impl: Received unknown message ID: %d\n", id);
-        log->logEnd(this, /*sending=*/false);
-      }
+    default: return logUnknown(id);
   }
+}
+
+void ServiceRouter_plugin_Impl::logUnknown(int id) {
+  STPLog* log = receiveLog();
+  if (!log) return;
+  log->logStart(this, /*sending=*/false);
+  log->printf("RECV: ServiceRouter_plugin_Impl: Received unknown message ID: %d\n", id);
+  log->logEnd(this, /*sending=*/false);
 }

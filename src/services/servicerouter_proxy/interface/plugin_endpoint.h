@@ -88,4 +88,8 @@ class ServiceRouter_plugin_Impl : public STPSpecClass {
   int defaultLocalRN() override { return 1; }
   int defaultRemoteRN() override { return 2; }
   void handleBinaryMessage(STPReceivedMessage* msg, STPMessage* reply, int id) override;
+
+ private:
+  // Notes an event that the table does not have in the receive log, if there is one.
+  void logUnknown(int id);
 };
