@@ -33,6 +33,8 @@ class SharedObjectConnection {
   Ref<STPTransport> transport_;
   Ref<STPSpecClass> connection_;
   OwnedString library_name_;
+  // Never closed: the library stays loaded for the life of the process, also after its service has been shut down. A
+  // transport that the caller's connection keeps may still hold the library's notify callback.
   void* library_ = nullptr;
   int32_t service_handle_ = -1;
   int32_t id_ = 0;
