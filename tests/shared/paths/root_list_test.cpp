@@ -45,6 +45,15 @@ TEST_F(RootList, MapsEachEntryToItsRoot) {
   EXPECT_THAT(roots(), ElementsAre("d", "d"));
 }
 
+TEST_F(RootList, AnEmptyTextLeavesNone) {
+  for (const char* empty : {"", static_cast<const char*>(nullptr)}) {
+    ASSERT_EQ(gen_rootlist_set("a;b", false), 2);
+    EXPECT_EQ(gen_rootlist_set(empty, false), 0);
+    EXPECT_EQ(gen_rootlist_get(nullptr, nullptr), 0);
+    EXPECT_EQ(gen_rootlist_find("a\\x", nullptr), nullptr);
+  }
+}
+
 TEST_F(RootList, TakesAtMost128EntriesEachTime) {
   for (const std::string prefix : {"a", "b", "c"}) {
     std::string text;
