@@ -66,6 +66,37 @@ TEST_F(Connecting, AFactoryMadeForOneClientLeavesItWhenDestroyed) {
   EXPECT_FALSE(refused.connected || refused.accepted);
 }
 
+TEST_F(Connecting, AConnectionWhoseFactoryGoesAwayWhileItNegotiatesIsStillMade) {
+  struct Own : ServiceFactory {
+    explicit Own(Client* client) : ServiceFactory(client, "own", kUnlimited) {}
+    STPSpecClass* create(STPTransport* transport, int local_rn, int remote_rn) override {
+      auto* end = new RankEnd;
+      end->setTransport(transport, local_rn, remote_rn, 0);
+      return end;
+    }
+  };
+  // Destroys the factory inside the requester's wait, once the provider has accepted.
+  struct Interrupting : LoopWait {
+    void waitStep() override {
+      if (provider->numConnections() > 0) offered.reset();
+      LoopWait::waitStep();
+    }
+    Client* provider = nullptr;
+    std::unique_ptr<Own> offered;
+  } interrupting;
+  interrupting.provider = connect();
+  interrupting.offered = std::make_unique<Own>(interrupting.provider);
+  settle(interrupting.provider);
+
+  Outcome outcome;
+  outcome.connected = connect()->requestServiceConnection("own", outcome.end.get(), &outcome.found, &outcome.accepted,
+                                                          &interrupting, nullptr, false, false, false, false, nullptr);
+  EXPECT_TRUE(outcome.connected);
+  EXPECT_FALSE(interrupting.offered);
+  EXPECT_TRUE(runUntil([&] { return interrupting.provider->servedConnectionCount() == 1; }));
+  EXPECT_EQ(outcome.end->askRank(&wait), RankEnd::kRank);
+}
+
 TEST_F(Connecting, AsksTheRouterToDebugAPluginWhenTold) {
   Client* client = newClient();
   Arguments arguments = {"program", "-sr_stop_debug",   "other", "-sr_debugger", "dbg", "-sr_debugger_opts",
