@@ -96,6 +96,8 @@ TEST_F(Events, APathOfAConnectionIsMeantAsItsPeerMeansIt) {
     EXPECT_EQ(resolved(factory.latest.get(), "ftp://host/b.bin"), "ftp://host/b.bin");
     EXPECT_EQ(resolved(Ref<RankEnd>::adopt(new RankEnd).get(), "a\\..\\b.bin"), "a\\..\\b.bin");
     Client::shutdown(/*wait_for_children=*/false);
+    // The child exits without the fixture's destructor, and its exit must not run under a router that still serves.
+    router.die();
   });
 }
 

@@ -201,6 +201,9 @@ TEST_F(Finding, WithoutLeaveToLaunchOnlyARouterThatIsThereIsUsed) {
     EXPECT_EQ(client->getPluginId(), Router::kFirstPlugin);
     EXPECT_FALSE(locked());
     Client::shutdown(/*wait_for_children=*/false);
+    // The child exits without the fixture's destructor, and its exit must not run under a router that still serves.
+    router.die();
+    impostor.die();
   });
 }
 
