@@ -99,7 +99,7 @@ void askForEverything(ServiceRouter_Proxy& client, Peer* peer) {
   static_cast<void>(client.requestLocation(nullptr, nullptr, peer));
   client.waitForPluginConnected(1, peer, nullptr);
   delete client.waitForPluginIdForService(1, peer);
-  if (connected) client.dropConnection(service.get(), peer, /*force=*/false);
+  if (connected) static_cast<void>(client.dropConnection(service.get(), peer, /*force=*/false));
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* const peer = new Peer(transport.get(), data[0] == 0 ? "" : greeting,
                               {reinterpret_cast<const char*>(data + 1), size - 1}, data[0] == 0 ? 256 : data[0]);
   client->setRetryHandler(peer);
-  client->registerServiceFactory(&factory, peer);
+  static_cast<void>(client->registerServiceFactory(&factory, peer));
   if (client->attachTransport(/*persistent=*/false, transport.get(), peer)) askForEverything(*client, peer);
   while (peer->retryOp()) peer->waitStep();
   transport->parsePackets(nullptr);

@@ -111,7 +111,7 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
 
   // ---- Offering services (proxy_provider.cpp). Factories stay their creator's.
 
-  bool registerServiceFactory(ServiceFactory* factory, RetryHandler* rt);
+  [[nodiscard]] bool registerServiceFactory(ServiceFactory* factory, RetryHandler* rt);
   // For a factory that goes away: no connection is served by it any more, and its RN, once it comes, is refused.
   void forgetServiceFactory(ServiceFactory* factory);
 
@@ -141,7 +141,7 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
   // ---- Service connections (proxy_connections.cpp)
 
   // Without `force`, false for a connection that is in the middle of an exchange.
-  bool dropConnection(STPSpecClass* connection, RetryHandler* rt, bool force);
+  [[nodiscard]] bool dropConnection(STPSpecClass* connection, RetryHandler* rt, bool force);
   // Ends and deletes a record that is in no list any more.
   void connectionDropped(std::unique_ptr<ConnectionRecord> record, bool was_established, bool requested);
 

@@ -187,7 +187,7 @@ TEST_F(DirectConnection, FallsBackOnTheRouterWhenTheProviderDoesNotConnect) {
     }
   };
   Client* provider = clients.emplace_back(Ref<Client>::adopt(new IndirectProvider)).get();
-  provider->registerServiceFactory(&factory, nullptr);
+  ASSERT_TRUE(provider->registerServiceFactory(&factory, nullptr));
   settle(connect(provider));
 
   Client* requester = connect();
