@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Above the platform layer a path has Windows syntax on both systems. Here the root directory is drive Z:, as it is
-// under Wine, so "Z:\tmp\a", "\tmp\a" and "/tmp/a" are one file. No other drive exists.
+// under Wine, so "Z:\data\a", "\data\a" and "/data/a" are one file. No other drive exists.
 namespace platform {
 
 // The path to hand to the system. For another drive it is the empty text, which every call refuses as not found.
