@@ -1,4 +1,4 @@
-#include "shared/process/quoting.h"
+#include "shared/process/command_line_quoting.h"
 
 #include "shared/text/ascii.h"
 #include "shared/text/duplicate.h"

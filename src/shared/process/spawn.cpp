@@ -8,7 +8,7 @@
 #include "shared/files/status.h"
 #include "shared/paths/components.h"
 #include "shared/paths/extensions.h"
-#include "shared/process/quoting.h"
+#include "shared/process/command_line_quoting.h"
 #include "shared/text/ascii.h"
 #include "shared/text/quoting.h"
 

@@ -7,7 +7,7 @@
 #include "shared/libcxxutil/process/interpreter.h"
 #include "shared/libcxxutil/process/ut_spawn.h"
 #include "shared/process/child.h"
-#include "shared/process/quoting.h"
+#include "shared/process/command_line_quoting.h"
 #include "shared/process/resources.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"

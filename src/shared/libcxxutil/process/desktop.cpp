@@ -11,7 +11,7 @@
 #include "shared/format/printf.h"
 #include "shared/libcxxutil/process/ut_command.h"
 #include "shared/paths/join.h"
-#include "shared/process/quoting.h"
+#include "shared/process/command_line_quoting.h"
 #include "shared/text/ascii.h"
 #include "shared/text/duplicate.h"
 
