@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #ifdef _WIN32
 inline constexpr bool kOnWindows = true;
 #else
@@ -21,3 +25,9 @@ class TestEvent {
  private:
   void* handle_ = nullptr;
 };
+
+// Sets the variable of this process's environment, or removes it for no value.
+void setEnvironmentVariable(const std::string& name, const std::optional<std::string>& value);
+
+// A new slot of the system's storage for each thread, holding `value` for this one.
+uint32_t newThreadSlotHolding(void* value);

@@ -4,12 +4,7 @@
 
 #include "buffer_host.h"
 #include "shared/logging/halyx_log.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <pthread.h>
-#endif
+#include "support/system.h"
 
 namespace {
 
@@ -125,13 +120,7 @@ TEST_F(Encoding, ErrnoSurvivesTheQueryForTheThreadKey) {
 
 TEST_F(Encoding, WithoutAGetterTheContextIsInTheSystemsThreadSlot) {
   getter = nullptr;
-#ifdef _WIN32
-  slot = TlsAlloc();
-  TlsSetValue(slot, &context);
-#else
-  pthread_key_create(&slot, nullptr);
-  pthread_setspecific(slot, &context);
-#endif
+  slot = newThreadSlotHolding(&context);
   EXPECT_EQ(halyx_log_thread_context(), &context);
   EXPECT_EQ(halyx_log_thread_context(), &context);
   EXPECT_EQ(contexts_made, 1);
