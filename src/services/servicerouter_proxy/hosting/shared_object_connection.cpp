@@ -57,14 +57,7 @@ bool SharedObjectConnection::findEntryPoints() {
 }
 
 bool SharedObjectConnection::createService(const char* service_name) {
-  struct Half {
-    int* start = nullptr;
-    int* length = nullptr;
-    int* capacity = nullptr;
-    char** data = nullptr;
-    STPNotifyCallback notify = nullptr;
-    int id = 0;
-  } ours, theirs;
+  STPTransport::DirectPeer ours, theirs;
 
   transport_ = Ref<STPTransport>::adopt(new STPTransport(STPTransport::kDefaultBufferSize));
   id_ = ++last_connection_id;

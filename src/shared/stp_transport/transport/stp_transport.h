@@ -103,6 +103,16 @@ class STPTransport {
 
   bool isDirect() const { return direct_; }
 
+  // The six values by which one side reaches the other: its write buffer, and how to tell it of new bytes there.
+  struct DirectPeer {
+    int* start = nullptr;
+    int* length = nullptr;
+    int* capacity = nullptr;
+    char** data = nullptr;
+    STPNotifyCallback notify = nullptr;
+    int id = 0;
+  };
+
   // The six values that the peer needs. `getNotifyCallback` fails for a transport that is not registered.
   void exportWriteBuffer(int** start, int** length, int** capacity, char*** data);
   [[nodiscard]] bool getNotifyCallback(STPNotifyCallback* callback, int* id);
@@ -244,16 +254,6 @@ class STPTransport {
     int receiver_rn = 0;
 
     friend bool operator==(const SyncRecord&, const SyncRecord&) = default;
-  };
-
-  // The write buffer of a direct peer, and how to tell the peer of ours.
-  struct DirectPeer {
-    int* start = nullptr;
-    int* length = nullptr;
-    int* capacity = nullptr;
-    char** data = nullptr;
-    STPNotifyCallback notify = nullptr;
-    int id = 0;
   };
 
   // A transport with more than this to write stops those that forward to it from reading.
