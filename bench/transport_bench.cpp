@@ -53,8 +53,9 @@ bool attach(STPTransport& reader, STPTransport& writer) {
   STPNotifyCallback notify;
   int id;
   writer.exportWriteBuffer(&start, &length, &capacity, &data);
-  return writer.getNotifyCallback(&notify, &id) &&
-         reader.attachSharedBuffers(false, start, length, capacity, data, notify, id);
+  if (!writer.getNotifyCallback(&notify, &id)) return false;
+  reader.attachSharedBuffers(false, start, length, capacity, data, notify, id);
+  return true;
 }
 
 void overDirectPair(benchmark::State& state) {

@@ -73,8 +73,8 @@ bool SharedObjectConnection::createService(const char* service_name) {
     gen_error("Unable to get handle to shared object transport.\n");
     return false;
   }
-  if (!transport_->attachSharedBuffers(/*client_side=*/true, theirs.start, theirs.length, theirs.capacity, theirs.data,
-                                       theirs.notify, theirs.id)) {
+  if (!STPTransport::attachSharedBuffers(transport_.get(), /*client_side=*/true, theirs.start, theirs.length,
+                                         theirs.capacity, theirs.data, theirs.notify, theirs.id)) {
     gen_error("Unable to initialize loopback pair.\n");
     return false;
   }

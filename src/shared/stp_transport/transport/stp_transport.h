@@ -117,8 +117,9 @@ class STPTransport {
   void exportWriteBuffer(int** start, int** length, int** capacity, char*** data);
   [[nodiscard]] bool getNotifyCallback(STPNotifyCallback* callback, int* id);
 
-  // Enters direct mode, connected, with the peer's six values. The static form fails for a null transport.
-  bool attachSharedBuffers(bool client_side, int* peer_start, int* peer_length, int* peer_capacity, char** peer_data,
+  // Enters direct mode, connected, with the peer's six values, which are kept as they are. The static form fails for a
+  // null transport, and only then.
+  void attachSharedBuffers(bool client_side, int* peer_start, int* peer_length, int* peer_capacity, char** peer_data,
                            STPNotifyCallback peer_callback, int peer_id);
   [[nodiscard]] static bool attachSharedBuffers(STPTransport* transport, bool client_side, int* peer_start,
                                                 int* peer_length, int* peer_capacity, char** peer_data,

@@ -14,19 +14,20 @@ bool STPTransport::getNotifyCallback(STPNotifyCallback* callback, int* id) {
   return registered;
 }
 
-bool STPTransport::attachSharedBuffers(bool /*client_side*/, int* peer_start, int* peer_length, int* peer_capacity,
+void STPTransport::attachSharedBuffers(bool /*client_side*/, int* peer_start, int* peer_length, int* peer_capacity,
                                        char** peer_data, STPNotifyCallback peer_callback, int peer_id) {
   peer_ = {peer_start, peer_length, peer_capacity, peer_data, peer_callback, peer_id};
   direct_ = true;
   connected_ = true;
-  return true;
 }
 
 bool STPTransport::attachSharedBuffers(STPTransport* transport, bool client_side, int* peer_start, int* peer_length,
                                        int* peer_capacity, char** peer_data, STPNotifyCallback peer_callback,
                                        int peer_id) {
-  return transport && transport->attachSharedBuffers(client_side, peer_start, peer_length, peer_capacity, peer_data,
-                                                     peer_callback, peer_id);
+  if (!transport) return false;
+  transport->attachSharedBuffers(client_side, peer_start, peer_length, peer_capacity, peer_data, peer_callback,
+                                 peer_id);
+  return true;
 }
 
 bool STPTransport::makeDirectPair(STPTransport** first, STPTransport** second) {
@@ -37,11 +38,13 @@ bool STPTransport::makeDirectPair(STPTransport** first, STPTransport** second) {
 }
 
 bool STPTransport::joinDirectPair(STPTransport* a, STPTransport* b) {
+  if (!a || !b) return false;
   const auto attach = [](STPTransport* reader, STPStreamBuffer& buffer) {
-    return reader->attachSharedBuffers(false, &buffer.start, &buffer.length, &buffer.capacity, &buffer.data, nullptr,
-                                       0);
+    reader->attachSharedBuffers(false, &buffer.start, &buffer.length, &buffer.capacity, &buffer.data, nullptr, 0);
   };
-  return a && b && attach(a, b->write_buffer_) && attach(b, a->write_buffer_);
+  attach(a, b->write_buffer_);
+  attach(b, a->write_buffer_);
+  return true;
 }
 
 // False when there is no direct peer to call. After a disconnect the peer may be gone.
