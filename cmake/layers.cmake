@@ -21,8 +21,9 @@ endfunction()
 function(add_loadable_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LAYERS;EXPORTS;SOURCES")
   list(TRANSFORM arg_LAYERS REPLACE "(.+)" "$<TARGET_OBJECTS:\\1>" OUTPUT_VARIABLE objects)
-  add_library(${name} MODULE ${arg_SOURCES} ${objects}
-    "${PROJECT_SOURCE_DIR}/src/shared/operator_new.cpp" "${PROJECT_SOURCE_DIR}/src/shared/runtime_release.cpp")
+  # What only a loadable library is built with; no layer picks up this folder.
+  file(GLOB loadable_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/shared/loadable/*.cpp")
+  add_library(${name} MODULE ${arg_SOURCES} ${objects} ${loadable_sources})
   set_target_properties(${name} PROPERTIES PREFIX "" LINKER_LANGUAGE CXX)
   target_link_libraries(${name} PRIVATE ${arg_LAYERS})
 
