@@ -67,6 +67,67 @@ bool isLoneDrive(std::string_view path) { return path.size() == 2 && hasDrivePre
 // The system would take a lone drive, which is what remains of "C:\", for the working directory on that drive.
 char* resolvedRoot(const char* entry) { return isLoneDrive(entry) ? gen_strdup(entry) : fullPathUnlessViewed(entry); }
 
+// An empty text leaves no roots.
+void releaseAll(char*** roots, char*** written_forms, int start, int* capacity) {
+  release(roots, start);
+  release(written_forms, start);
+  if (capacity) *capacity = 0;
+}
+
+// A slot for each entry, when the caller asked for an index map; else null.
+int* newIndexMap(size_t entries, int** map, int* map_count) {
+  if (!map || !map_count) return nullptr;
+  *map_count = static_cast<int>(entries);
+  return *map = gen_alloc<int>(entries);
+}
+
+// Stores the entries of one text after those that the arrays hold.
+class RootFiller {
+ public:
+  // `merge` puts an entry that equals a stored root in that root's place.
+  RootFiller(char** roots, char** written_forms, int start, bool resolve, bool normalise, bool merge)
+      : roots_(roots),
+        written_forms_(written_forms),
+        count_(start),
+        resolve_(resolve),
+        normalise_(normalise),
+        merge_(merge) {}
+
+  // Returns the entry's slot in the index map.
+  int add(const char* entry) {
+    if (*entry == '\0') return kRootEntryEmpty;
+    const int existing = merge_ ? gen_string_index(roots_, count_, entry, false) : -1;
+    const int index = existing < 0 ? count_++ : existing;
+    if (existing >= 0) {
+      gen_free(roots_[index]);
+      gen_free(written_forms_[index]);
+    }
+    store(entry, roots_[index], written_forms_[index]);
+    return existing < 0 ? kRootEntryNew : existing;
+  }
+
+  // Ends both arrays with null and returns the count.
+  int finish() {
+    roots_[count_] = written_forms_[count_] = nullptr;
+    return count_;
+  }
+
+ private:
+  // The absolute name as written is kept only when it differs from the root.
+  void store(const char* entry, char*& root, char*& written) const {
+    root = resolve_ ? resolvedRoot(entry) : gen_strdup(entry);
+    written = gen_isabsolute(entry) && !gen_streq(entry, root) ? gen_strdup(entry) : nullptr;
+    if (normalise_) gen_normalize_path(root);
+  }
+
+  char** roots_;
+  char** written_forms_;
+  int count_;
+  bool resolve_;
+  bool normalise_;
+  bool merge_;
+};
+
 }  // namespace
 
 int gen_rootlist_parse(const char* text, bool normalise, char*** roots, char*** written_forms, int* as_given,
@@ -74,44 +135,20 @@ int gen_rootlist_parse(const char* text, bool normalise, char*** roots, char*** 
   if (!roots || !written_forms) return 0;
   if (as_given) *as_given = 0;
   if (viewOf(text).empty()) {
-    release(roots, start);
-    release(written_forms, start);
-    if (capacity) *capacity = 0;
+    releaseAll(roots, written_forms, start, capacity);
     return 0;
   }
 
   makeRoom(roots, written_forms, start, capacity);
   const std::vector<std::string> entries = splitEntries(text);
-  int* slots = nullptr;
-  if (map && map_count) {
-    *map = slots = gen_alloc<int>(entries.size());
-    *map_count = static_cast<int>(entries.size());
-  }
-
-  int count = start;
+  int* const slots = newIndexMap(entries.size(), map, map_count);
+  RootFiller filler(*roots, *written_forms, start, resolve, normalise, /*merge=*/slots && !resolve);
   for (size_t i = 0; i < entries.size(); ++i) {
-    const char* entry = entries[i].c_str();
-    if (*entry == '\0') {
-      if (slots) slots[i] = kRootEntryEmpty;
-      continue;
-    }
-    const int existing = slots && !resolve ? gen_string_index(*roots, count, entry, false) : -1;
-    if (slots) slots[i] = existing < 0 ? kRootEntryNew : existing;
-    if (as_given && !resolve) *as_given = 1;
-
-    const int index = existing < 0 ? count++ : existing;
-    char*& root = (*roots)[index];
-    char*& written = (*written_forms)[index];
-    if (existing >= 0) {
-      gen_free(root);
-      gen_free(written);
-    }
-    root = resolve ? resolvedRoot(entry) : gen_strdup(entry);
-    written = gen_isabsolute(entry) && !gen_streq(entry, root) ? gen_strdup(entry) : nullptr;
-    if (normalise) gen_normalize_path(root);
+    const int slot = filler.add(entries[i].c_str());
+    if (slots) slots[i] = slot;
+    if (as_given && !resolve && slot != kRootEntryEmpty) *as_given = 1;
   }
-  (*roots)[count] = (*written_forms)[count] = nullptr;
-  return count;
+  return filler.finish();
 }
 
 int gen_rootlist_set(const char* text, bool normalise) {
