@@ -3,6 +3,7 @@
 #include "shared/core/messages.h"
 
 // Ways to stop. Each writes its message and then calls the exit hook, so it returns only when that has been replaced.
+// Like the messages, they are defined in logging/.
 
 // With code 0 the message has no level.
 void gen_fatal(int code, const char* format, ...);

@@ -2,16 +2,22 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/machine.h"
 #include "platform/socket.h"
 #include "platform/system.h"
-#include "shared/format/printf.h"
 
 namespace {
 
 using platform::WindowsVersion;
+
+// What fits of `text`, with a NUL.
+template <size_t size>
+void storeTruncated(char (&buffer)[size], std::string_view text) {
+  buffer[text.copy(buffer, size - 1)] = '\0';
+}
 
 const WindowsVersion& version() {
   static const WindowsVersion cached = platform::windowsVersion().value_or(WindowsVersion());
@@ -39,7 +45,7 @@ const char* gen_gethostname() {
   static char name[256];
   if (!*name) {
     const platform::SocketLibrary sockets;
-    gen_snprintf(name, sizeof name, "%s", platform::localHostName().c_str());
+    storeTruncated(name, platform::localHostName());
   }
   return name;
 }
@@ -50,8 +56,7 @@ const char* gen_getfullhostname(bool use_cache) {
   const platform::SocketLibrary sockets;
   const char* short_name = gen_gethostname();
   const auto entry = std::strchr(short_name, '.') ? std::nullopt : platform::resolveHost(short_name);
-  gen_snprintf(name, sizeof name, "%s",
-               entry && !entry->official_name.empty() ? entry->official_name.c_str() : short_name);
+  storeTruncated(name, entry && !entry->official_name.empty() ? std::string_view(entry->official_name) : short_name);
   return name;
 }
 

@@ -3,7 +3,8 @@
 #include <cstdarg>
 
 // Diagnostics. Each goes to standard error as "program: level: text", with a newline unless the format ends in one,
-// and into the host's log. Formats are those of format/printf.h.
+// and into the host's log. Formats are those of format/printf.h. Every folder may report, so this is declared here,
+// but it is defined in logging/, over the formatter and the host's log.
 
 struct MessageLevel {
   enum : int {

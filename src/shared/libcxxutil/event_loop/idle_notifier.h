@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/event_wait.h"
-#include "shared/core/delete_at_exit.h"
 #include "shared/libcxxutil/event_loop/completion_listener.h"
 #include "shared/libcxxutil/event_loop/idler.h"
 #include "shared/libcxxutil/event_loop/listener_table.h"
@@ -14,6 +13,7 @@
 #include "shared/libcxxutil/event_loop/socket_listener.h"
 #include "shared/libcxxutil/event_loop/timer_list.h"
 #include "shared/libcxxutil/event_loop/timer_listener.h"
+#include "shared/process/delete_at_exit.h"
 
 // The event loop. It has no thread and no loop of its own: whoever waits runs its three passes. It owns none of its
 // listeners, and any callback may add or remove listeners and run passes of its own.

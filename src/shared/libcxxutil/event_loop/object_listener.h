@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/event_wait.h"
-#include "shared/core/delete_at_exit.h"
+#include "shared/process/delete_at_exit.h"
 
 // The receiver of a handle's signal. Remove it from its notifier before destroying it.
 class ObjectListener : public DeleteAble {

@@ -1,4 +1,4 @@
-#include "shared/core/delete_at_exit.h"
+#include "shared/process/delete_at_exit.h"
 
 #include <cstdlib>
 #include <map>
