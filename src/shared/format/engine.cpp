@@ -12,8 +12,11 @@ namespace {
 
 using Size = gen_fmt_spec::Size;
 
+// Compares up to the first difference, so nothing beyond the NUL is read.
 bool accept(const char*& format, std::string_view text) {
-  if (viewOf(format, std::ssize(text)) != text) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (format[i] != text[i]) return false;
+  }
   format += text.size();
   return true;
 }
@@ -38,15 +41,26 @@ int64_t parseNumber(const char*& format, va_list* arguments) {
   return number;
 }
 
+// "l", "ll", "h", "hh", and for 64 bits "I64", "I", "L", "j", "z" or "t".
 void parseSize(const char*& format, gen_fmt_spec& spec) {
-  if (accept(format, "l")) {
-    spec.wide = true;
-    if (accept(format, "l")) spec.size = Size::k64Bits;
-  } else if (accept(format, "h")) {
-    spec.size = accept(format, "h") ? Size::kChar : Size::kShort;
-  } else if (std::ranges::any_of(std::initializer_list<const char*>{"I64", "I", "L", "j", "z", "t"},
-                                 [&](const char* letters) { return accept(format, letters); })) {
-    spec.size = Size::k64Bits;
+  switch (*format) {
+    case 'l':
+      spec.wide = true;
+      if (accept(++format, "l")) spec.size = Size::k64Bits;
+      break;
+    case 'h': spec.size = accept(++format, "h") ? Size::kChar : Size::kShort; break;
+    case 'I':
+      accept(++format, "64");
+      spec.size = Size::k64Bits;
+      break;
+    case 'L':
+    case 'j':
+    case 'z':
+    case 't':
+      ++format;
+      spec.size = Size::k64Bits;
+      break;
+    default: break;
   }
 }
 
