@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 // ASCII letters and digits, whatever the locale.
@@ -22,6 +23,7 @@ constexpr std::string_view viewOf(const char* s) { return s ? s : ""; }
 // The same of at most `n` characters, of all for a negative `n`. Nothing beyond them or the NUL is read.
 constexpr std::string_view viewOf(const char* s, std::ptrdiff_t n) {
   if (!s || n < 0) return viewOf(s);
+  if (!std::is_constant_evaluated()) return {s, strnlen(s, static_cast<size_t>(n))};
   std::ptrdiff_t length = 0;
   while (length < n && s[length] != '\0') ++length;
   return {s, static_cast<size_t>(length)};
