@@ -37,11 +37,7 @@ void STPLog::finishLine(const char* category) {
   setLength(0);
 }
 
-void STPLog::append(const char* text) {
-  if (text) appendBytes(text, std::strlen(text));
-}
-
-void STPLog::appendBytes(const void* bytes, size_t count) {
+void STPLog::appendWhatFits(const void* bytes, size_t count) {
   if (!bytes) return;
   count = makeRoom(count);
   std::memcpy(line_.get() + length_, bytes, count);
@@ -90,11 +86,6 @@ size_t STPLog::makeRoom(size_t count) {
 void STPLog::setCapacity(size_t capacity) {
   line_.reset(static_cast<char*>(gen_alloc_hooks.realloc(line_.release(), static_cast<int64_t>(capacity))));
   capacity_ = capacity;
-}
-
-void STPLog::setLength(size_t length) {
-  length_ = length;
-  line_.get()[length] = '\0';
 }
 
 STPFileLog::~STPFileLog() {

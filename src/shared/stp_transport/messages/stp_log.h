@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "shared/core/allocation.h"
 
@@ -23,9 +24,15 @@ class STPLog {
   void logStart(STPSpecClass* originator, bool sending);
   void logEnd(STPSpecClass* originator, bool sending);
 
-  // Null is ignored.
-  void append(const char* text);
-  void appendBytes(const void* bytes, size_t count);
+  // Null is ignored. A trace line is made of a few dozen pieces, so what fits goes in here, without a call.
+  void append(const char* text) {
+    if (text) appendBytes(text, std::strlen(text));
+  }
+  void appendBytes(const void* bytes, size_t count) {
+    if (!bytes || length_ + count >= capacity_) return appendWhatFits(bytes, count);
+    std::memcpy(line_.get() + length_, bytes, count);
+    setLength(length_ + count);
+  }
 
   void printf(const char* format, ...);
   void vprintf(const char* format, va_list arguments);
@@ -58,7 +65,13 @@ class STPLog {
   // Grows the line if it may, and returns how many of `count` more characters fit.
   size_t makeRoom(size_t count);
   void setCapacity(size_t capacity);
-  void setLength(size_t length);
+  void setLength(size_t length) {
+    length_ = length;
+    line_.get()[length] = '\0';
+  }
+
+  // `appendBytes` when the line is full, or about to be.
+  void appendWhatFits(const void* bytes, size_t count);
 
   bool growable_ = false;
   OwnedString line_;
