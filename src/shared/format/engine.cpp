@@ -2,6 +2,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -198,21 +199,37 @@ class Formatter {
 }  // namespace
 
 int gen_fmt_format(void* context, GenPutChar put, const char* format, va_list* arguments, int* error) {
+  struct EachCharacter {
+    void* context;
+    GenPutChar put;
+  } each{context, put};
+  const GenPutText put_each = [](const char* text, size_t count, void* sink) {
+    const auto& [context, put] = *static_cast<EachCharacter*>(sink);
+    for (size_t i = 0; i < count; ++i) put(text[i], context);
+  };
+  return gen_fmt_format_text(&each, put ? put_each : nullptr, format, arguments, error);
+}
+
+int gen_fmt_format_text(void* context, GenPutText put, const char* format, va_list* arguments, int* error) {
   if (error) *error = kFormatOk;
   Formatter formatter(arguments, error);
   int count = 0;
-  for (format = format ? format : "(null)"; *format; ++format) {
-    int length = 1;
-    if (*format == '%') {
-      gen_fmt_spec spec{.context = context, .put = put};
-      parseSpec(++format, arguments, spec);
-      if (!spec.conversion) break;
-      length = formatter.convert(spec, count);
-      if (length < 0) return -1;
-    } else if (put) {
-      put(*format, context);
+  const auto add = [&](int64_t length) { count += static_cast<int>(std::min<int64_t>(length, INT_MAX - count)); };
+  for (format = format ? format : "(null)"; *format;) {
+    if (*format != '%') {
+      const size_t literal = std::strcspn(format, "%");
+      if (put) put(format, literal, context);
+      format += literal;
+      add(static_cast<int64_t>(literal));
+      continue;
     }
-    count += std::min(length, INT_MAX - count);
+    gen_fmt_spec spec{.context = context, .put = put};
+    parseSpec(++format, arguments, spec);
+    if (!spec.conversion) break;
+    const int length = formatter.convert(spec, count);
+    if (length < 0) return -1;
+    add(length);
+    ++format;
   }
   return count;
 }

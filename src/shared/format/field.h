@@ -15,7 +15,7 @@ struct gen_fmt_spec {
   int precisionOr(int otherwise) const { return hasPrecision() ? precision : otherwise; }
 
   void* context = nullptr;
-  GenPutChar put = nullptr;
+  GenPutText put = nullptr;
   int width = 0;
   int precision = kNoPrecision;
   bool zero_pad = false;
@@ -27,10 +27,7 @@ struct gen_fmt_spec {
   char conversion = '\0';
 };
 
-// Outputs `count` characters: those of `text` while it lasts, then zeros.
-void gen_fmt_put_padded(std::string_view text, int64_t count, void* context, GenPutChar put);
-
-// A run of a field, which `gen_fmt_put_padded` writes.
+// A run of a field: `count` characters, those of `text` while it lasts, then zeros.
 struct FieldPiece {
   FieldPiece(std::string_view whole) : text(whole), count(static_cast<int64_t>(whole.size())) {}
   FieldPiece(std::string_view start, int64_t length) : text(start), count(length) {}

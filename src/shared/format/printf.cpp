@@ -1,6 +1,9 @@
 #include "shared/format/printf.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "shared/core/allocation.h"
 #include "shared/core/fatal.h"
@@ -9,11 +12,13 @@
 
 namespace {
 
-// Lets a lambda be the sink.
+// Lets a lambda that takes a run of characters be the sink.
 template <typename Sink>
 int formatInto(Sink sink, const char* format, va_list* arguments, int* error = nullptr) {
-  const GenPutChar put = [](int c, void* context) { (*static_cast<Sink*>(context))(static_cast<char>(c)); };
-  return gen_fmt_format(&sink, put, format, arguments, error);
+  const GenPutText put = [](const char* text, size_t count, void* context) {
+    (*static_cast<Sink*>(context))(std::string_view(text, count));
+  };
+  return gen_fmt_format_text(&sink, put, format, arguments, error);
 }
 
 }  // namespace
@@ -36,8 +41,11 @@ int gen_vsnprintf(char* buffer, size_t size, const char* format, va_list argumen
 int gen_vsnprintf_checked(char* buffer, size_t size, const char* format, va_list* arguments, int (*on_error)(int)) {
   size_t stored = 0;
   int error = kFormatOk;
-  const auto store = [&](char c) {
-    if (stored + 1 < size) buffer[stored++] = c;
+  const auto store = [&](std::string_view run) {
+    const size_t kept = std::min(run.size(), size > 0 ? size - 1 - stored : 0);
+    if (kept == 0) return;
+    std::memcpy(buffer + stored, run.data(), kept);
+    stored += kept;
   };
   const int length = formatInto(store, format, arguments, on_error ? &error : nullptr);
   if (size > 0) buffer[stored] = '\0';
@@ -52,7 +60,7 @@ char* gen_strprintf(const char* format, ...) {
 char* gen_vstrprintf(const char* format, va_list arguments) {
   COPY_OF_ARGUMENTS(cursor, arguments);
   std::string text;
-  formatInto([&](char c) { text += c; }, format, &cursor);
+  formatInto([&](std::string_view run) { text += run; }, format, &cursor);
   return newCString(text);
 }
 
@@ -76,7 +84,8 @@ int gen_vfprintf(FILE* stream, const char* format, va_list arguments) {
   if (!stream || !format) return -1;
   COPY_OF_ARGUMENTS(cursor, arguments);
   int written = 0;
-  formatInto([&](char c) { written += std::fputc(c, stream) != EOF; }, format, &cursor);
+  formatInto([&](std::string_view run) { written += static_cast<int>(std::fwrite(run.data(), 1, run.size(), stream)); },
+             format, &cursor);
   return written;
 }
 

@@ -11,6 +11,8 @@
 
 // Gets each character of the output. With a null one the engine only counts.
 using GenPutChar = void (*)(int c, void* context);
+// The same for a run of `count` characters, which are not terminated.
+using GenPutText = void (*)(const char* text, size_t count, void* context);
 
 enum GenFormatError : int {
   kFormatOk = 0,
@@ -22,6 +24,7 @@ enum GenFormatError : int {
 // Returns the length of the whole output, or -1 for a wide character that the locale lacks. With `error`, which says
 // why, "%n" and a null string fail too. It advances `*arguments`.
 int gen_fmt_format(void* context, GenPutChar put, const char* format, va_list* arguments, int* error);
+int gen_fmt_format_text(void* context, GenPutText put, const char* format, va_list* arguments, int* error);
 int gen_fmt_vformat(void* context, GenPutChar put, const char* format, va_list arguments);
 
 // Store what fits, always with a NUL unless `size` is 0, and return the length of the whole output. With `on_error`,
