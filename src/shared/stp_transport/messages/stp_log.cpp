@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -77,11 +76,6 @@ void STPLog::appendTimestamp() {
 }
 
 char* STPLog::newTimestamp() { return gen_strdup(stp_static_timestamp()); }
-
-size_t STPLog::makeRoom(size_t count) {
-  if (growable_ && length_ + count >= capacity_) setCapacity(std::bit_ceil(length_ + count + 1));
-  return std::min(count, capacity_ - 1 - length_);
-}
 
 void STPLog::setCapacity(size_t capacity) {
   line_.reset(static_cast<char*>(gen_alloc_hooks.realloc(line_.release(), static_cast<int64_t>(capacity))));

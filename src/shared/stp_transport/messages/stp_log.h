@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +65,10 @@ class STPLog {
   void finishLine(const char* category);
 
   // Grows the line if it may, and returns how many of `count` more characters fit.
-  size_t makeRoom(size_t count);
+  size_t makeRoom(size_t count) {
+    if (growable_ && length_ + count >= capacity_) setCapacity(std::bit_ceil(length_ + count + 1));
+    return std::min(count, capacity_ - 1 - length_);
+  }
   void setCapacity(size_t capacity);
   void setLength(size_t length) {
     length_ = length;
