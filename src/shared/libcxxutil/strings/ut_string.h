@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "shared/core/format_check.h"
+
 // A string value, one pointer wide. Copies share their text, which is copied only when a holder changes it. There is
 // a null string, which reads as "" and which only `isNull` tells from the empty one. Any argument may point into the
 // string's own text. A string and its copies belong to one thread.
@@ -61,9 +63,9 @@ class UTString {
   void append(char c);
 
   // Formatted text, appended or in place of the value. The string is not null afterwards.
-  UTString& appendf(const char* format, ...);
+  GEN_PRINTF_FORMAT(2, 3) UTString& appendf(const char* format, ...);
   UTString& vappendf(const char* format, va_list args);
-  UTString& printf(const char* format, ...);
+  GEN_PRINTF_FORMAT(2, 3) UTString& printf(const char* format, ...);
   UTString& vprintf(const char* format, va_list args);
 
   // Lengthens the string by `n` characters and returns them, for the caller to fill.

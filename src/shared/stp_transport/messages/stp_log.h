@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "shared/core/allocation.h"
+#include "shared/core/format_check.h"
 
 class STPSpecClass;
 
@@ -36,7 +37,7 @@ class STPLog {
     setLength(length_ + count);
   }
 
-  void printf(const char* format, ...);
+  GEN_PRINTF_FORMAT(2, 3) void printf(const char* format, ...);
   void vprintf(const char* format, va_list arguments);
 
   // "0x1f", or with `separator` "0x1f, ".
