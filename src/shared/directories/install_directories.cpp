@@ -3,18 +3,21 @@
 #include <array>
 #include <utility>
 
+#include "shared/core/allocation.h"
+#include "shared/core/environment.h"
 #include "shared/core/long_lived.h"
 #include "shared/core/messages.h"
 #include "shared/core/program.h"
 #include "shared/directories/cached_path.h"
-#include "shared/directories/environment.h"
 #include "shared/directories/program_directory.h"
 #include "shared/files/status.h"
 #include "shared/files/whole_file.h"
 #include "shared/paths/join.h"
 #include "shared/paths/relations.h"
 #include "shared/paths/resolve.h"
+#include "shared/text/compare.h"
 #include "shared/text/duplicate.h"
+#include "shared/text/numbers.h"
 
 namespace {
 
@@ -144,4 +147,19 @@ char* gen_tools_file(const char* name, const char* dir, bool prefer_host64) {
     if (gen_isprogram(preferred.get()) == 1) return preferred.release();
   }
   return gen_pathcat(dir, name);
+}
+
+int gen_sequence_number() {
+  static const int number = [] {
+    const char* defaults = gen_getdefaultconfigdir(kInstallTools);
+    OwnedString line(gen_read_first_line(defaults, ".comp_sequence", nullptr, nullptr));
+    if (!line) line.reset(gen_read_first_line(defaults, ".sequence", nullptr, nullptr));
+    const int stated = line ? gen_strtoul_int(line.get(), nullptr, 10) : 0;
+    return stated > 0 ? stated : gen_sequence_for_tag("v50");
+  }();
+  return number;
+}
+
+int gen_sequence_for_tag(const char* tag) {
+  return gen_streq(tag, "v50") ? 149 : gen_streq(tag, "v54") ? 219 : 1000000;
 }

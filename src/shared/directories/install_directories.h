@@ -44,3 +44,7 @@ const char* gen_redirect_tools_envname();
 
 // `name` in `dir` (null: the tools directory) or, when asked and it is a program there, in "host64" below that.
 [[nodiscard]] char* gen_tools_file(const char* name, const char* dir, bool prefer_host64);
+
+// The installation's sequence number, from a file in its defaults directory or else that of "v50".
+int gen_sequence_number();
+int gen_sequence_for_tag(const char* tag);

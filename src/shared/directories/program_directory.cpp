@@ -6,16 +6,17 @@
 #include <tuple>
 #include <utility>
 
+#include "shared/core/environment.h"
 #include "shared/core/long_lived.h"
 #include "shared/core/messages.h"
 #include "shared/core/program.h"
 #include "shared/directories/cached_path.h"
-#include "shared/directories/environment.h"
 #include "shared/directories/user_directories.h"
 #include "shared/files/status.h"
 #include "shared/files/whole_file.h"
 #include "shared/paths/components.h"
 #include "shared/paths/join.h"
+#include "shared/paths/path_syntax.h"
 #include "shared/paths/resolve.h"
 #include "shared/text/ascii.h"
 #include "shared/text/concatenate.h"

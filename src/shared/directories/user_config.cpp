@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "shared/core/environment.h"
 #include "shared/core/long_lived.h"
 #include "shared/directories/create.h"
-#include "shared/directories/environment.h"
 #include "shared/directories/install_directories.h"
 #include "shared/directories/user_directories.h"
 #include "shared/paths/join.h"

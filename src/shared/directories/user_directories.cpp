@@ -6,15 +6,16 @@
 
 #include "platform/directories.h"
 #include "platform/environment.h"
+#include "shared/core/environment.h"
 #include "shared/core/fatal.h"
 #include "shared/core/host_info.h"
 #include "shared/core/long_lived.h"
 #include "shared/directories/cached_path.h"
 #include "shared/directories/create.h"
-#include "shared/directories/environment.h"
 #include "shared/directories/program_directory.h"
 #include "shared/files/status.h"
 #include "shared/paths/join.h"
+#include "shared/paths/path_syntax.h"
 #include "shared/text/duplicate.h"
 
 namespace {
@@ -80,5 +81,3 @@ const char* gen_getcwd() {
 }
 
 void gen_forget_cwd() { working_directory[0] = '\0'; }
-
-const char* gen_curdir_name() { return "."; }

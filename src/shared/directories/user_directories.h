@@ -16,6 +16,3 @@ const char* gen_getappdatadir();
 // without that too, the program ends.
 const char* gen_getcwd();
 void gen_forget_cwd();
-
-// "."
-const char* gen_curdir_name();

@@ -8,16 +8,16 @@
 #include <string_view>
 #include <tuple>
 
+#include "shared/core/environment.h"
 #include "shared/core/host_info.h"
 #include "shared/core/long_lived.h"
 #include "shared/directories/create.h"
-#include "shared/directories/environment.h"
-#include "shared/directories/user_directories.h"
 #include "shared/files/error_number.h"
 #include "shared/files/open.h"
 #include "shared/paths/components.h"
 #include "shared/paths/extensions.h"
 #include "shared/paths/join.h"
+#include "shared/paths/path_syntax.h"
 #include "shared/text/ascii.h"
 #include "shared/text/duplicate.h"
 #include "shared/view_path/operations.h"

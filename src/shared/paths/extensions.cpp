@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/directories/environment.h"
+#include "shared/core/environment.h"
 #include "shared/paths/components.h"
 #include "shared/paths/join.h"
 #include "shared/paths/normalize.h"

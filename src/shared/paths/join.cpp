@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "shared/directories/user_directories.h"
 #include "shared/paths/normalize.h"
 #include "shared/paths/path_syntax.h"
 #include "shared/text/duplicate.h"

@@ -11,6 +11,9 @@ inline constexpr std::string_view kPathSeparators = "/\\";
 // What can come before the last component: a separator or the colon of a drive.
 inline constexpr std::string_view kComponentDelimiters = "/\\:";
 
+// "."
+inline const char* gen_curdir_name() { return "."; }
+
 constexpr bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 constexpr bool isComponentDelimiter(char c) { return isPathSeparator(c) || c == ':'; }
 constexpr bool endsWithSeparator(std::string_view path) { return !path.empty() && isPathSeparator(path.back()); }

@@ -1,7 +1,5 @@
 #include "shared/paths/resolve.h"
 
-#include <cstring>
-
 #include "platform/directories.h"
 #include "shared/directories/user_directories.h"
 #include "shared/paths/join.h"
@@ -9,7 +7,6 @@
 #include "shared/paths/path_syntax.h"
 #include "shared/text/duplicate.h"
 #include "shared/text/url.h"
-#include "shared/view_path/view_path.h"
 
 namespace {
 
@@ -41,14 +38,4 @@ char* gen_getfullpathname(const char* path) {
   if (!full || full->size() >= kFullPathSize) return gen_strdup(path);
   if (full->size() > 2 && hasDrivePrefix(*full)) full->front() = toAsciiUpper(full->front());
   return newCString(*full);
-}
-
-char* fullPathUnlessViewed(const char* path) { return V_is_active() ? gen_strdup(path) : gen_getfullpathname(path); }
-
-char* gen_fullpath_into(const char* path, char* buffer) {
-  if (!path || !buffer) return nullptr;
-  const OwnedString full(fullPathUnlessViewed(path));
-  if (std::strlen(full.get()) < kFullPathSize) return std::strcpy(buffer, full.get());
-  *buffer = '\0';
-  return nullptr;
 }

@@ -16,10 +16,3 @@ inline constexpr size_t kFullPathSize = 1024;
 // The system's full path name, with the drive letter in upper case. A plain copy when the system has none that fits
 // kFullPathSize bytes.
 [[nodiscard]] char* gen_getfullpathname(const char* path);
-
-// The same, but a plain copy while view paths are active.
-[[nodiscard]] char* fullPathUnlessViewed(const char* path);
-
-// Writes that into the kFullPathSize bytes at `buffer` and returns `buffer`. A name that does not fit gives null and
-// an empty buffer.
-[[nodiscard]] char* gen_fullpath_into(const char* path, char* buffer);

@@ -15,6 +15,7 @@
 #include "shared/text/compare.h"
 #include "shared/text/duplicate.h"
 #include "shared/text/string_array.h"
+#include "shared/view_path/full_path.h"
 #include "shared/view_path/lookup.h"
 #include "shared/view_path/view_path.h"
 

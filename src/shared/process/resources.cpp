@@ -6,9 +6,9 @@
 
 #include "platform/process.h"
 #include "platform/system.h"
+#include "shared/core/environment.h"
 #include "shared/core/fatal.h"
 #include "shared/core/host_info.h"
-#include "shared/directories/environment.h"
 #include "shared/switches/gen_switch.h"
 
 GEN_SWITCH(HostProcessorsEnvVariable, true);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shared/core/allocation.h"
-#include "shared/directories/environment.h"
+#include "shared/core/environment.h"
 #include "shared/files/status.h"
 #include "shared/paths/components.h"
 #include "shared/paths/extensions.h"

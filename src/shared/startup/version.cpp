@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "shared/core/allocation.h"
-#include "shared/directories/install_directories.h"
-#include "shared/files/whole_file.h"
 #include "shared/format/printf.h"
 #include "shared/text/ascii.h"
 #include "shared/text/compare.h"
@@ -109,19 +107,4 @@ const char* gen_version_text(bool short_form) {
                  version.major, version.minor, version.patch);
   }
   return text;
-}
-
-int gen_sequence_number() {
-  static const int number = [] {
-    const char* defaults = gen_getdefaultconfigdir(kInstallTools);
-    OwnedString line(gen_read_first_line(defaults, ".comp_sequence", nullptr, nullptr));
-    if (!line) line.reset(gen_read_first_line(defaults, ".sequence", nullptr, nullptr));
-    const int stated = line ? gen_strtoul_int(line.get(), nullptr, 10) : 0;
-    return stated > 0 ? stated : gen_sequence_for_tag("v50");
-  }();
-  return number;
-}
-
-int gen_sequence_for_tag(const char* tag) {
-  return gen_streq(tag, "v50") ? 149 : gen_streq(tag, "v54") ? 219 : 1000000;
 }

@@ -29,7 +29,3 @@ int gen_version_major();
 
 // The product stamp's version text, or in the short form such as "V6.6.4". It lasts until the next call.
 const char* gen_version_text(bool short_form);
-
-// The installation's sequence number, from a file in its defaults directory or else that of "v50".
-int gen_sequence_number();
-int gen_sequence_for_tag(const char* tag);

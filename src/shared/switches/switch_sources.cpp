@@ -5,8 +5,8 @@
 
 #include "platform/module.h"
 #include "shared/core/allocation.h"
+#include "shared/core/environment.h"
 #include "shared/core/fatal.h"
-#include "shared/directories/environment.h"
 #include "shared/switches/gsw_file.h"
 #include "shared/text/ascii.h"
 #include "shared/text/compare.h"

@@ -1,4 +1,5 @@
 #include "shared/view_path/lookup.h"
+#include "shared/view_path/full_path.h"
 
 #include <cerrno>
 #include <string_view>

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/directories.h"
+#include "shared/core/environment.h"
 #include "shared/core/long_lived.h"
 #include "shared/core/messages.h"
-#include "shared/directories/environment.h"
 #include "shared/files/error_number.h"
 #include "shared/paths/join.h"
 #include "shared/paths/path_syntax.h"

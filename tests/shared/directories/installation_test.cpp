@@ -7,6 +7,7 @@
 #include "shared/core/program.h"
 #include "shared/directories/file_lookup.h"
 #include "shared/directories/install_directories.h"
+#include "shared/directories/program_directory.h"
 #include "shared/directories/user_config.h"
 #include "shared/startup/version.h"
 #include "support/fresh_process.h"
@@ -173,5 +174,27 @@ TEST(FileLookup, ChoosesTheConfigurationFileOfADirectory) {
   EXPECT_EQ(chosen(true, false), dir.path("twk.cfg"));
   EXPECT_EQ(chosen(true, true), dir.path("override/board.cfg"));
 }
+
+struct Installed {
+  const char* comp_sequence;
+  const char* sequence;
+  int number;
+};
+
+class SequenceNumber : public testing::TestWithParam<Installed> {};
+
+TEST_P(SequenceNumber, ComesFromTheFirstFileThatExists) {
+  inFreshProcess([] {
+    const TempDir dir;
+    if (GetParam().comp_sequence) dir.write("defaults/.comp_sequence", GetParam().comp_sequence);
+    if (GetParam().sequence) dir.write("defaults/.sequence", GetParam().sequence);
+    gen_setprogdir(dir.path().c_str());
+    EXPECT_EQ(gen_sequence_number(), GetParam().number);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Version, SequenceNumber,
+                         testing::Values(Installed{"250\n", "7\n", 250}, Installed{nullptr, "7\n", 7},
+                                         Installed{"0\n", "7\n", 149}, Installed{nullptr, nullptr, 149}));
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "shared/paths/fingerprint.h"
 #include "shared/paths/relations.h"
+#include "shared/view_path/full_path.h"
 #include "support/fresh_process.h"
 #include "support/scoped_env.h"
 #include "support/taken.h"

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shared/directories/program_directory.h"
 #include "support/fresh_process.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -71,27 +69,5 @@ INSTANTIATE_TEST_SUITE_P(Version, OtherVersions,
                                          Stamped{"9 lives", true, "V9.0"}, Stamped{"none", false, "V7.0"},
                                          Stamped{"0.5", false, "V7.0"}, Stamped{"8.1.-2", false, "V8.1"},
                                          Stamped{"version 8.1 release", true, "V8.1 release"}));
-
-struct Installed {
-  const char* comp_sequence;
-  const char* sequence;
-  int number;
-};
-
-class SequenceNumber : public testing::TestWithParam<Installed> {};
-
-TEST_P(SequenceNumber, ComesFromTheFirstFileThatExists) {
-  inFreshProcess([] {
-    const TempDir dir;
-    if (GetParam().comp_sequence) dir.write("defaults/.comp_sequence", GetParam().comp_sequence);
-    if (GetParam().sequence) dir.write("defaults/.sequence", GetParam().sequence);
-    gen_setprogdir(dir.path().c_str());
-    EXPECT_EQ(gen_sequence_number(), GetParam().number);
-  });
-}
-
-INSTANTIATE_TEST_SUITE_P(Version, SequenceNumber,
-                         testing::Values(Installed{"250\n", "7\n", 250}, Installed{nullptr, "7\n", 7},
-                                         Installed{"0\n", "7\n", 149}, Installed{nullptr, nullptr, 149}));
 
 }  // namespace

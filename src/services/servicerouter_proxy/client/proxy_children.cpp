@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
-#include "shared/directories/environment.h"
+#include "shared/core/environment.h"
 #include "shared/libcxxutil/process/change_dir.h"
 #include "shared/libcxxutil/process/child_wait.h"
 #include "shared/libcxxutil/process/ut_command.h"

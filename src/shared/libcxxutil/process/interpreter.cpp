@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shared/core/allocation.h"
-#include "shared/directories/environment.h"
+#include "shared/core/environment.h"
 #include "shared/files/permissions.h"
 #include "shared/files/stream_copy.h"
 #include "shared/files/temporary.h"

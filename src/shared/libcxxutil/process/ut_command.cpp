@@ -1,8 +1,8 @@
 #include "shared/libcxxutil/process/ut_command.h"
 
+#include "shared/core/environment.h"
 #include "shared/core/fatal.h"
 #include "shared/core/scope_guard.h"
-#include "shared/directories/environment.h"
 #include "shared/directories/program_directory.h"
 #include "shared/format/printf.h"
 #include "shared/libcxxutil/process/ut_spawn.h"

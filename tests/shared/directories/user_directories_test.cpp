@@ -1,13 +1,13 @@
-#include "shared/directories/environment.h"
+#include "shared/directories/user_directories.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
 #include <string>
 
+#include "shared/core/environment.h"
 #include "shared/core/program.h"
 #include "shared/directories/program_directory.h"
-#include "shared/directories/user_directories.h"
 #include "shared/files/status.h"
 #include "support/fresh_process.h"
 #include "support/scoped_env.h"
@@ -18,26 +18,6 @@
 #include "support/working_directory.h"
 
 namespace {
-
-TEST(Environment, EmptyCountsAsUnset) {
-  const ScopedEnv restored("DOR4AZE_TEST", std::nullopt);
-  EXPECT_TRUE(gen_setenv("DOR4AZE_TEST", std::string(5000, 'v').c_str()));
-  EXPECT_EQ(gen_getenv("DOR4AZE_TEST", "default"), std::string(5000, 'v'));
-  EXPECT_TRUE(gen_setenv("DOR4AZE_TEST", nullptr));
-  EXPECT_STREQ(gen_getenv("DOR4AZE_TEST", "default"), "default");
-  EXPECT_FALSE(gen_setenv("", "x") || gen_setenv("DOR4AZE_TEST=a", "x"));
-  EXPECT_EQ(gen_getenv_nonempty(nullptr), nullptr);
-}
-
-TEST(Environment, StepsThroughAList) {
-  char buffer[3];
-  const char* rest = gen_next_path_element(";;abc;d;", buffer, 2);
-  EXPECT_STREQ(buffer, "ab");
-  ASSERT_STREQ(rest, ";d;");
-  rest = gen_next_path_element(rest, buffer, 2);
-  EXPECT_STREQ(buffer, "d");
-  EXPECT_EQ(gen_next_path_element(rest, buffer, 2), nullptr);
-}
 
 TEST(UserDirectories, TheWorkingDirectoryIsKeptUntilForgotten) {
   const TempDir dir;

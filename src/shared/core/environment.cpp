@@ -1,20 +1,26 @@
-#include "shared/directories/environment.h"
+#include "shared/core/environment.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/environment.h"
-#include "shared/text/ascii.h"
+
+namespace {
+
+// The text functions lie above this folder.
+bool isEmpty(const char* text) { return !text || !*text; }
+
+}  // namespace
 
 const char* gen_getenv(const char* name, const char* fallback) {
-  const char* value = viewOf(name).empty() ? nullptr : platform::environmentValue(name);
-  return viewOf(value).empty() ? fallback : value;
+  const char* value = isEmpty(name) ? nullptr : platform::environmentValue(name);
+  return isEmpty(value) ? fallback : value;
 }
 
 const char* gen_getenv_nonempty(const char* name) { return gen_getenv(name, nullptr); }
 
 bool gen_setenv(const char* name, const char* value) {
-  return !viewOf(name).empty() && platform::setEnvironmentValue(name, value ? value : "");
+  return !isEmpty(name) && platform::setEnvironmentValue(name, value ? value : "");
 }
 
 const char* gen_next_path_element(const char* list, char* buffer, int len) {
