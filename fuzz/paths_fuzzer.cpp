@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "shared/directories/root_list.h"
 #include "shared/paths/components.h"
 #include "shared/paths/extensions.h"
 #include "shared/paths/join.h"
 #include "shared/paths/normalize.h"
 #include "shared/paths/relations.h"
 #include "shared/paths/resolve.h"
-#include "shared/paths/root_list.h"
 #include "shared/text/duplicate.h"
 #include "shared/view_path/canonical.h"
 

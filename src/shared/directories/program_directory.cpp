@@ -10,6 +10,7 @@
 #include "shared/core/long_lived.h"
 #include "shared/core/messages.h"
 #include "shared/core/program.h"
+#include "shared/directories/absolute_path.h"
 #include "shared/directories/cached_path.h"
 #include "shared/directories/user_directories.h"
 #include "shared/files/status.h"

@@ -14,7 +14,6 @@
 #include "shared/paths/join.h"
 #include "shared/paths/path_syntax.h"
 #include "shared/paths/relations.h"
-#include "shared/paths/resolve.h"
 #include "shared/text/duplicate.h"
 #include "shared/view_path/canonical.h"
 #include "shared/view_path/nodes.h"

@@ -9,10 +9,10 @@
 
 #include "shared/directories/move.h"
 #include "shared/directories/remove.h"
+#include "shared/directories/root_list.h"
 #include "shared/files/copy.h"
 #include "shared/files/open.h"
 #include "shared/files/whole_file.h"
-#include "shared/paths/root_list.h"
 #include "shared/view_path/lookup.h"
 #include "shared/view_path/nodes.h"
 #include "shared/view_path/operations.h"

@@ -4,6 +4,7 @@
 
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "shared/core/messages.h"
+#include "shared/directories/absolute_path.h"
 #include "shared/directories/user_directories.h"
 #include "shared/files/open.h"
 #include "shared/libcxxutil/process/desktop.h"

@@ -2,9 +2,9 @@
 
 #include "services/servicerouter_proxy/client/router_wait.h"
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
+#include "shared/directories/absolute_path.h"
 #include "shared/paths/join.h"
 #include "shared/paths/normalize.h"
-#include "shared/paths/resolve.h"
 #include "shared/switches/gen_switch.h"
 #include "shared/text/url.h"
 

@@ -1,6 +1,6 @@
 #include "services/servicerouter_proxy/interface/router_body.h"
 
-#include "shared/paths/resolve.h"
+#include "shared/directories/absolute_path.h"
 #include "shared/stp_transport/transport/stp_transport.h"
 
 std::unique_ptr<STPMessage> RouterBody::newRequest(STPSpecClass* endpoint, const STPMessageTableEntry& row, int flags) {

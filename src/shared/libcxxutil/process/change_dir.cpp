@@ -1,9 +1,9 @@
 #include "shared/libcxxutil/process/change_dir.h"
 
 #include "shared/core/allocation.h"
+#include "shared/directories/absolute_path.h"
 #include "shared/directories/create.h"
 #include "shared/directories/user_directories.h"
-#include "shared/paths/resolve.h"
 #include "shared/text/ascii.h"
 #include "shared/view_path/operations.h"
 

@@ -1,4 +1,4 @@
-#include "shared/paths/root_list.h"
+#include "shared/directories/root_list.h"
 
 #include <algorithm>
 #include <string>
@@ -11,7 +11,6 @@
 #include "shared/paths/join.h"
 #include "shared/paths/normalize.h"
 #include "shared/paths/path_syntax.h"
-#include "shared/paths/resolve.h"
 #include "shared/text/compare.h"
 #include "shared/text/duplicate.h"
 #include "shared/text/string_array.h"

@@ -1,4 +1,4 @@
-#include "shared/paths/root_list.h"
+#include "shared/directories/root_list.h"
 
 #include <gmock/gmock.h>
 
