@@ -8,10 +8,10 @@
 #include "shared/directories/install_directories.h"
 #include "shared/directories/user_directories.h"
 #include "shared/paths/join.h"
-#include "shared/startup/version.h"
 #include "shared/text/ascii.h"
 #include "shared/text/concatenate.h"
 #include "shared/text/duplicate.h"
+#include "shared/version/version.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "shared/directories/install_directories.h"
 #include "shared/directories/program_directory.h"
 #include "shared/directories/user_config.h"
-#include "shared/startup/version.h"
+#include "shared/version/version.h"
 #include "support/fresh_process.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"

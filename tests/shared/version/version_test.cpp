@@ -1,4 +1,4 @@
-#include "shared/startup/version.h"
+#include "shared/version/version.h"
 
 #include <gmock/gmock.h>
 
