@@ -20,16 +20,6 @@ OwnedString parentOf(const char* path) {
 
 }  // namespace
 
-std::string systemDirectoryName(const char* path) {
-  std::string name(viewOf(path));
-  if (gen_is_root_path(path, static_cast<int>(name.size()))) {
-    if (!endsWithSeparator(name)) name += '\\';
-  } else if (name.size() >= 2 && endsWithSeparator(name)) {
-    name.pop_back();
-  }
-  return name;
-}
-
 int gen_mkdir_raw(const char* path, int) { return path ? platform::makeDirectory(path) : -1; }
 
 int gen_mkdir(const char* path, int mode) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // Creating directories. `mode` has no effect.
 inline constexpr int kDefaultDirectoryMode = 0755;
 
@@ -16,6 +14,3 @@ inline constexpr int kDefaultDirectoryMode = 0755;
 
 // Likewise, but true for success, and for a null or empty path.
 [[nodiscard]] bool gen_mkdir_parents(const char* path, int mode);
-
-// A directory's name as the system wants it: a root with its final separator, any other without.
-std::string systemDirectoryName(const char* path);

@@ -7,10 +7,10 @@
 
 #include "platform/directories.h"
 #include "platform/file_status.h"
-#include "shared/directories/create.h"
 #include "shared/directories/dirwalk.h"
 #include "shared/files/permissions.h"
 #include "shared/files/status.h"
+#include "shared/paths/components.h"
 #include "shared/paths/path_syntax.h"
 #include "shared/text/compare.h"
 #include "shared/view_path/operations.h"

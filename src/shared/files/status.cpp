@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "shared/directories/create.h"
 #include "shared/files/error_number.h"
 #include "shared/files/open.h"
+#include "shared/paths/components.h"
 #include "shared/paths/extensions.h"
 #include "shared/paths/join.h"
 #include "shared/text/ascii.h"

@@ -82,3 +82,13 @@ bool gen_is_root_path(const char* path, int len) {
   const size_t share_end = text.find_first_of(kPathSeparators, host_end + 1);
   return share_end == kNotFound || share_end == last;
 }
+
+std::string systemDirectoryName(const char* path) {
+  std::string name(viewOf(path));
+  if (gen_is_root_path(path, static_cast<int>(name.size()))) {
+    if (!endsWithSeparator(name)) name += '\\';
+  } else if (name.size() >= 2 && endsWithSeparator(name)) {
+    name.pop_back();
+  }
+  return name;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Taking a path apart. Null gives null, 0 or false. A `char*` result is the caller's to free; a `const char*` points
 // into the argument.
 
@@ -33,3 +35,6 @@ int gen_path_depth(const char* path);
 
 // Whether the first `len` characters are a drive or a network share, with or without a final separator.
 bool gen_is_root_path(const char* path, int len);
+
+// A directory's name as the system wants it: a root with its final separator, any other without.
+std::string systemDirectoryName(const char* path);
