@@ -14,6 +14,7 @@ constinit GenAllocHooks gen_alloc_hooks = {gen_default_alloc, gen_default_reallo
 namespace {
 
 constexpr int kOutOfMemoryExit = 3;
+constexpr size_t kSmallBlock = 4096;
 
 bool productFits(size_t count, size_t size, size_t limit) {
   if (size == 0 || count <= limit / size) return true;
@@ -27,8 +28,12 @@ void write(std::string_view text) { platform::writeStandardError(text.data(), te
 
 void* gen_default_alloc(size_t count, size_t size) {
   if (count == 0 || !productFits(count, size, SIZE_MAX)) return nullptr;
-  void* block = std::calloc(count, size ? size : 1);
+  const size_t bytes = count * (size ? size : 1);
+  // glibc's calloc passes by its per-thread cache, so that small blocks, which come and go with every message, would
+  // each be freed the slow way; large ones are better left to calloc, which gets fresh pages zeroed already.
+  void* block = bytes <= kSmallBlock ? std::malloc(bytes) : std::calloc(count, size ? size : 1);
   if (!block) gen_out_of_memory(count * size);
+  if (bytes <= kSmallBlock) std::memset(block, 0, bytes);
   return block;
 }
 

@@ -1,18 +1,21 @@
 #include <cstring>
+#include <string_view>
 
 #include "services/flash/driver_api/current_server.h"
 #include "shared/format/printf.h"
 #include "shared/stp_transport/transport/stp_error.h"
+#include "shared/text/ascii.h"
 
 using namespace current_server;
 
 namespace {
 
-// Like strncpy, but always terminated; null is the empty text.
+// As much of the text as fits, always terminated; null is the empty text.
 void copyText(const char* text, char* buffer, int32_t size) {
   if (size <= 0) return;
-  std::strncpy(buffer, text ? text : "", size - 1);
-  buffer[size - 1] = '\0';
+  const std::string_view kept = viewOf(text, size - 1);
+  std::memcpy(buffer, kept.data(), kept.size());
+  buffer[kept.size()] = '\0';
 }
 
 // Collects the two ways in which a call on the target can fail, and reports to the caller's record when it ends.
@@ -66,6 +69,7 @@ int32_t host_get_target_ram_bytes(uint64_t ti) { return ask<uint32_t>(&Server::s
 
 void host_get_cpu_string(uint64_t ti, char* buf, int32_t len) {
   const OwnedString cpu(ask<char*>(&Server::send_get_cpu_string, ti));
+  if (len > 0) std::memset(buf, 0, len);  // the host's buffer is padded with NULs
   copyText(cpu.get(), buf, len);
 }
 

@@ -61,12 +61,14 @@ void UTByteBuf::growBy(int64_t n) {
   if (n > INT_MAX - capacity_) gen_out_of_memory(capacity_ + n);
   const int64_t wanted = n + (capacity_ == 0 ? kFirstGrowthSlack : int64_t{2} * capacity_);
   const auto capacity = static_cast<int>(std::min<int64_t>(wanted, INT_MAX));
-  begin_.reset(static_cast<char*>(gen_alloc_hooks.realloc(begin_.release(), capacity)));
-  std::memset(data() + capacity_, 0, capacity - capacity_);
+  if (begin_) {
+    begin_.reset(static_cast<char*>(gen_alloc_hooks.realloc(begin_.release(), capacity)));
+    std::memset(data() + capacity_, 0, capacity - capacity_);
+  } else {
+    begin_.reset(gen_alloc<char>(capacity));  // zero-filled already
+  }
   capacity_ = capacity;
 }
-
-int UTByteBuf::seekRead(int offset) { return std::exchange(read_, offset < 0 || offset > capacity_ ? write_ : offset); }
 
 int UTByteBuf::seekWrite(int offset) {
   GEN_ASSERT(offset >= 0);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "shared/core/allocation.h"
 
@@ -45,7 +46,7 @@ class UTByteBuf {
 
   // Each of these three returns the previous position.
   // An offset outside the storage means the end of the data.
-  int seekRead(int offset);
+  int seekRead(int offset) { return std::exchange(read_, offset < 0 || offset > capacity_ ? write_ : offset); }
   // Grows to reach the offset.
   int seekWrite(int offset);
   // Moves the read position either way, within the data.

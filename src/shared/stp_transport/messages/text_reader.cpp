@@ -78,7 +78,7 @@ Number scanNumber(const char* p) {
   const unsigned base = hexadecimal ? 16 : 10;
   const char* const digits = p;
   uint64_t value = 0;
-  for (; digitAt(p) < base; ++p) value = value * base + digitAt(p);
+  for (unsigned digit; (digit = digitAt(p)) < base; ++p) value = value * base + digit;
   return {negative ? 0 - value : value, p, p != digits};
 }
 

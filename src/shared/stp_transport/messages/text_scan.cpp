@@ -61,6 +61,13 @@ const char* skipCounts(const char* p) {
 
 bool opensLevel(char c) { return c == '{' || c == '['; }
 
+// The characters that end a bare word.
+constexpr auto kEndsWord = [] {
+  std::array<bool, 256> ends{};
+  for (const char c : {'\0', ' ', ']', '}'}) ends[static_cast<uint8_t>(c)] = true;
+  return ends;
+}();
+
 // Passes a string or a bare word.
 const char* skipFlatValue(const char* p) {
   if (*p == '"') {
@@ -68,7 +75,7 @@ const char* skipFlatValue(const char* p) {
     return *p == '\0' ? p : p + 1;
   }
   if (*p != '\0') ++p;
-  while (*p != '\0' && *p != ' ' && *p != ']' && *p != '}') ++p;
+  while (!kEndsWord[static_cast<uint8_t>(*p)]) ++p;
   return p;
 }
 
