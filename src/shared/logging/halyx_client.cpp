@@ -97,7 +97,8 @@ class Record {
   uint32_t* next_ = nullptr;
 };
 
-void encode(const char* category, const void* data, uint32_t type, uint32_t depth) {
+// Kept out of line, so that a call with nobody listening costs no more than its tests.
+[[gnu::noinline]] void encode(const char* category, const void* data, uint32_t type, uint32_t depth) {
   Record record(type);
   if (!record) return;
   if (type == HalyxType::kMarkerSet || type == HalyxType::kMarkerCleared) return record.putWords(data, 1);

@@ -21,7 +21,8 @@ constexpr std::string_view kHexDigits = "0123456789abcdef";
 // The two digits of each byte value.
 constexpr auto kDigitPairs = [] {
   std::array<std::array<char, 2>, 256> pairs{};
-  for (size_t value = 0; value < pairs.size(); ++value) pairs[value] = {kHexDigits[value >> 4], kHexDigits[value & 0xF]};
+  for (size_t value = 0; value < pairs.size(); ++value)
+    pairs[value] = {kHexDigits[value >> 4], kHexDigits[value & 0xF]};
   return pairs;
 }();
 
