@@ -31,9 +31,13 @@ void* gen_default_alloc(size_t count, size_t size) {
   const size_t bytes = count * (size ? size : 1);
   // glibc's calloc passes by its per-thread cache, so that small blocks, which come and go with every message, would
   // each be freed the slow way; large ones are better left to calloc, which gets fresh pages zeroed already.
-  void* block = bytes <= kSmallBlock ? std::malloc(bytes) : std::calloc(count, size ? size : 1);
-  if (!block) gen_out_of_memory(count * size);
-  if (bytes <= kSmallBlock) std::memset(block, 0, bytes);
+  const bool small = bytes <= kSmallBlock;
+  void* block = small ? std::malloc(bytes) : std::calloc(count, size ? size : 1);
+  if (!block) {
+    gen_out_of_memory(count * size);
+    return nullptr;  // only under an exit hook that returns
+  }
+  if (small) std::memset(block, 0, bytes);
   return block;
 }
 
