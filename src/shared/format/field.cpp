@@ -37,6 +37,10 @@ class FieldWriter {
 
 }  // namespace
 
+void gen_fmt_put_padded(std::string_view text, int64_t count, void* context, GenPutChar put) {
+  for (int64_t i = 0; put && i < count; ++i) put(i < std::ssize(text) ? text[i] : '0', context);
+}
+
 int putField(const gen_fmt_spec& spec, std::string_view prefix, std::initializer_list<FieldPiece> pieces) {
   int64_t length = std::ssize(prefix);
   for (const FieldPiece& piece : pieces) length += piece.count;

@@ -27,6 +27,9 @@ struct gen_fmt_spec {
   char conversion = '\0';
 };
 
+// Outputs `count` characters, one at a time: those of `text` while it lasts, then zeros.
+void gen_fmt_put_padded(std::string_view text, int64_t count, void* context, GenPutChar put);
+
 // A run of a field: `count` characters, those of `text` while it lasts, then zeros.
 struct FieldPiece {
   FieldPiece(std::string_view whole) : text(whole), count(static_cast<int64_t>(whole.size())) {}

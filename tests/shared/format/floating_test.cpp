@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "formatted.h"
+#include "shared/format/field.h"
 
 namespace {
 
@@ -67,6 +70,18 @@ TEST(Floating, EveryMagnitudeReadsBack) {
       ASSERT_NEAR(std::strtod(formatted(format, value).c_str(), nullptr) / value, 1, 1e-14) << format << ' ' << value;
     }
   }
+}
+
+TEST(Floating, PaddedDigitsRunOutIntoZeros) {
+  std::string out;
+  const auto append = [](int c, void* context) { static_cast<std::string*>(context)->push_back(static_cast<char>(c)); };
+  for (const auto& [text, count, expected] : std::initializer_list<std::tuple<const char*, int, const char*>>{
+           {"1875", 7, "1875000"}, {"1875", 2, "18"}, {"", 3, "000"}, {"9", 0, ""}}) {
+    out.clear();
+    gen_fmt_put_padded(text, count, &out, append);
+    EXPECT_EQ(out, expected) << text << ' ' << count;
+  }
+  gen_fmt_put_padded("12", 4, &out, nullptr);  // nowhere to put them
 }
 
 }  // namespace
