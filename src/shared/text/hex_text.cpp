@@ -7,13 +7,12 @@
 #include "shared/text/ascii.h"
 
 char* gen_bytes_to_hex(const void* bytes, int n) {
-  constexpr char kDigits[] = "0123456789abcdef";
   const std::span source(static_cast<const uint8_t*>(bytes), std::max(n, 0));
   char* text = gen_alloc<char>(2 * source.size() + 1);
   char* out = text;
   for (const uint8_t byte : source) {
-    *out++ = kDigits[byte & 0xF];
-    *out++ = kDigits[byte >> 4];
+    *out++ = kHexDigits[byte & 0xF];
+    *out++ = kHexDigits[byte >> 4];
   }
   return text;
 }

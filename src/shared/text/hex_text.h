@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+// The lower-case hex digits, by value.
+inline constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 // Bytes as hex text, each with its LOW nibble first: 0x1F is "f1". Stored data depends on that order.
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shared/text/ascii.h"
+#include "shared/text/hex_text.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr int kDigitsPerWord = 8;
 // The longest text of a number of type T, with its "0x" and its blank.
 template <typename T>
 constexpr int kLongestNumber = 2 * sizeof(T) + 3;
-
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 // The two digits of each byte value.
 constexpr auto kDigitPairs = [] {
