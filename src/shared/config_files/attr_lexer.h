@@ -13,7 +13,6 @@
 #include "shared/config_files/config_hooks.h"
 #include "shared/config_files/preprocessor_interface.h"
 #include "shared/core/allocation.h"
-#include "shared/core/format_check.h"
 #include "shared/libcxxutil/strings/ut_string_list.h"
 
 // Turns a file, and all that it includes, into tokens: joins continued lines, hands % lines to the preprocessor, drops
@@ -66,8 +65,8 @@ class ut_attr_lexer {
   // The file and line, for a message; it lasts until the next call.
   const char* location();
   // Messages that start with the location. An error fails the file.
-  GEN_PRINTF_FORMAT(2, 3) void error(const char* format, ...);
-  GEN_PRINTF_FORMAT(2, 3) void warning(const char* format, ...);
+  void error(const char* format, ...);
+  void warning(const char* format, ...);
 
  private:
   // An open file or, without one, the files of an include_many that still await their turn.

@@ -157,7 +157,7 @@ bool simple_preprocessor::handleDefine(const char* argument, const char*) {
 
 bool simple_preprocessor::handleEval(const char* argument, const char*) {
   const auto [name, expression] = NamedArgument(withoutComment(argument));
-  define(name.get(), UTString().printf("0x%llx", evaluate(expression.c_str(), false)).c_str());
+  define(name.get(), UTString().printf("0x%I64x", evaluate(expression.c_str(), false)).c_str());
   return true;
 }
 

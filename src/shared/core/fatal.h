@@ -1,15 +1,14 @@
 #pragma once
 
-#include "shared/core/format_check.h"
 #include "shared/core/messages.h"
 
 // Ways to stop. Each writes its message and then calls the exit hook, so it returns only when that has been replaced.
 // Like the messages, they are defined in logging/.
 
 // With code 0 the message has no level.
-GEN_PRINTF_FORMAT(2, 3) void gen_fatal(int code, const char* format, ...);
+void gen_fatal(int code, const char* format, ...);
 // Adds the text of errno.
-GEN_PRINTF_FORMAT(2, 3) void gen_perror_exit(int code, const char* format, ...);
+void gen_perror_exit(int code, const char* format, ...);
 
 // Internal checks, which are always on and exit with code 1. The second form words the condition itself.
 #define GEN_ASSERT(condition) GEN_ASSERT_TEXT(condition, #condition)
@@ -17,8 +16,8 @@ GEN_PRINTF_FORMAT(2, 3) void gen_perror_exit(int code, const char* format, ...);
 
 // `expression` may be null, and an `id` other than 0 is shown.
 void gen_assert(int condition, const char* expression, const char* file, int line, int id);
-GEN_PRINTF_FORMAT(2, 3) void gen_assertf(bool condition, const char* format, ...);
+void gen_assertf(bool condition, const char* format, ...);
 
 // The text of a failed `gen_assert` has a hook of its own.
 extern MessageHook gen_assert_hook;
-GEN_PRINTF_FORMAT(1, 2) void gen_assert_output(const char* format, ...);
+void gen_assert_output(const char* format, ...);

@@ -2,8 +2,6 @@
 
 #include <cstdarg>
 
-#include "shared/core/format_check.h"
-
 // Diagnostics. Each goes to standard error as "program: level: text", with a newline unless the format ends in one,
 // and into the host's log. Formats are those of format/printf.h. Every folder may report, so this is declared here,
 // but it is defined in logging/, over the formatter and the host's log.
@@ -22,13 +20,13 @@ struct MessageLevel {
   };
 };
 
-GEN_PRINTF_FORMAT(1, 2) void gen_error(const char* format, ...);
-GEN_PRINTF_FORMAT(1, 2) void gen_warning(const char* format, ...);
-GEN_PRINTF_FORMAT(1, 2) void gen_info(const char* format, ...);
-GEN_PRINTF_FORMAT(1, 2) void gen_message(const char* format, ...);
+void gen_error(const char* format, ...);
+void gen_warning(const char* format, ...);
+void gen_info(const char* format, ...);
+void gen_message(const char* format, ...);
 
 // At level fatal and with the text of errno, but the program goes on.
-GEN_PRINTF_FORMAT(1, 2) void gen_fatal_errno(const char* format, ...);
+void gen_fatal_errno(const char* format, ...);
 
 using MessageHook = void (*)(int level, const char* format, va_list arguments);
 extern MessageHook gen_message_hook;
@@ -42,6 +40,6 @@ struct MessageCounts {
 extern MessageCounts gen_error_count;
 
 // Plain output, by default to standard error. Returns what the hook does: by default, the result of flushing.
-GEN_PRINTF_FORMAT(1, 2) int gen_output(const char* format, ...);
+int gen_output(const char* format, ...);
 extern int (*gen_output_hook)(const char* format, va_list arguments);
 int gen_default_output_handler(const char* format, va_list arguments);

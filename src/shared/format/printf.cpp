@@ -96,7 +96,7 @@ char* gen_str64(char* buffer, int64_t value, char conversion) {
   } else if (conversion != 'x' && conversion != 'd') {
     gen_fatal(1, "gen_str64(): Unrecognized format character");
   } else {
-    gen_snprintf(buffer, kLongest, conversion == 'x' ? "%llx" : "%lld", value);
+    gen_snprintf(buffer, kLongest, conversion == 'x' ? "%I64x" : "%I64d", value);
   }
   return buffer;
 }

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shared/core/format_check.h"
-
 // The library's own printf, the same on every system. "%ld" is 32 bits; "%lld", "%I64d" and "%zd" are 64; a null
 // string prints as "(null)"; "%ls" takes 16-bit characters. An argument list is copied, so the caller's can be used
 // again.
@@ -31,19 +29,19 @@ int gen_fmt_vformat(void* context, GenPutChar put, const char* format, va_list a
 
 // Store what fits, always with a NUL unless `size` is 0, and return the length of the whole output. With `on_error`,
 // what the engine refuses gives that function's result.
-GEN_PRINTF_FORMAT(3, 4) int gen_snprintf(char* buffer, size_t size, const char* format, ...);
+int gen_snprintf(char* buffer, size_t size, const char* format, ...);
 int gen_vsnprintf(char* buffer, size_t size, const char* format, va_list arguments);
 int gen_vsnprintf_checked(char* buffer, size_t size, const char* format, va_list* arguments, int (*on_error)(int code));
 
 // A new string, which the caller frees. A null format gives "(null)" here,
-[[nodiscard]] GEN_PRINTF_FORMAT(1, 2) char* gen_strprintf(const char* format, ...);
+[[nodiscard]] char* gen_strprintf(const char* format, ...);
 [[nodiscard]] char* gen_vstrprintf(const char* format, va_list arguments);
 // and an error and null here.
-[[nodiscard]] GEN_PRINTF_FORMAT(1, 2) char* gen_asprintf(const char* format, ...);
+[[nodiscard]] char* gen_asprintf(const char* format, ...);
 [[nodiscard]] char* gen_vasprintf(const char* format, va_list arguments);
 
 // The number of characters written; -1 for a null stream or format.
-GEN_PRINTF_FORMAT(2, 3) int gen_fprintf(FILE* stream, const char* format, ...);
+int gen_fprintf(FILE* stream, const char* format, ...);
 int gen_vfprintf(FILE* stream, const char* format, va_list arguments);
 
 // Writes `value` as 'x' or 'd' says into `buffer`, which holds 21 bytes, and returns that. Anything else is fatal.

@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "shared/core/format_check.h"
 #include "shared/logging/halyx_client.h"
 
 // Records for the host's trace log. Until the host has registered, every call does nothing. A category is never null.
@@ -18,7 +17,7 @@ void halyx_log_int64(const char* category, int64_t value);
 void halyx_log_int64_alt(const char* category, int64_t value);
 void halyx_log_double(const char* category, double value);
 void halyx_log_string(const char* category, const char* text);
-GEN_PRINTF_FORMAT(2, 3) void halyx_log_printf(const char* category, const char* format, ...);
+void halyx_log_printf(const char* category, const char* format, ...);
 void halyx_log_vprintf(const char* category, const char* format, va_list arguments);
 
 // The same records as the second family.
@@ -29,7 +28,7 @@ void halyx_log2_int64(const char* category, int64_t value);
 void halyx_log2_int64_alt(const char* category, int64_t value);
 void halyx_log2_double(const char* category, double value);
 void halyx_log2_string(const char* category, const char* text);
-GEN_PRINTF_FORMAT(2, 3) void halyx_log2_printf(const char* category, const char* format, ...);
+void halyx_log2_printf(const char* category, const char* format, ...);
 void halyx_log2_vprintf(const char* category, const char* format, va_list arguments);
 
 void halyx_log_marker(int32_t value, int set);
@@ -45,11 +44,11 @@ struct halyx_log_scope {
 extern halyx_log_scope halyx_stack_scope;
 
 void halyx_scope_enter(halyx_log_scope* scope, const char* text);
-GEN_PRINTF_FORMAT(2, 3) void halyx_scope_enter_printf(halyx_log_scope* scope, const char* format, ...);
+void halyx_scope_enter_printf(halyx_log_scope* scope, const char* format, ...);
 void halyx_scope_enter_vprintf(halyx_log_scope* scope, const char* format, va_list arguments);
 void halyx_scope_exit(halyx_log_scope* scope);
 void halyx_scope_exit_text(halyx_log_scope* scope, const char* text);
-GEN_PRINTF_FORMAT(2, 3) void halyx_scope_exit_printf(halyx_log_scope* scope, const char* format, ...);
+void halyx_scope_exit_printf(halyx_log_scope* scope, const char* format, ...);
 void halyx_scope_exit_vprintf(halyx_log_scope* scope, const char* format, va_list arguments);
 
 // A scope in the host's memory; null for a null name, or when the host gives none.

@@ -79,7 +79,7 @@ bool mayRetry(int wait_seconds, int64_t start) {
 bool gen_lockfile(const char* path, gen_lockhandle** lock, int wait_seconds, int stale_seconds, bool* hard_error) {
   uint64_t serial = 0;
   gen_volume_serial(&serial);
-  const OwnedString disk_id(gen_asprintf("Disk%llx", serial));
+  const OwnedString disk_id(gen_asprintf("Disk%I64x", serial));
   const std::string lock_path = lockPathOf(path);
   const int64_t start = gen_time(nullptr);
   trace(path);

@@ -53,7 +53,7 @@ bool breakIfOld(const char* lock_path, const gen_lockfile_record& record, int st
   const int64_t age = gen_time(nullptr) - status.mtime;
   if (age <= stale_seconds) return true;
   if (record.pid) {
-    gen_warning("Breaking lock from pid %d%s, on %s. It is %lld seconds old.\n", *record.pid, "", lock_path, age);
+    gen_warning("Breaking lock from pid %d%s, on %s. It is %I64d seconds old.\n", *record.pid, "", lock_path, age);
   } else {
     gen_warning("Breaking lock on %s. It is more than %d seconds old.\n", lock_path, stale_seconds);
   }

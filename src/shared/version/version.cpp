@@ -99,7 +99,7 @@ const char* gen_version_text(bool short_form) {
   const char* stamped = version_stamp(kStampVersionText);
   if (!short_form && viewOf(stamped).find_first_not_of(" \t") != std::string_view::npos) return stamped;
   if (gen_strcaseprefix(stamped, kWord.data())) {
-    gen_snprintf(text, sizeof text, "V%-.120s", stamped + kWord.size());
+    gen_snprintf(text, sizeof text, "V%-0.120s", stamped + kWord.size());
     text[viewOf(text).find_last_not_of(" \t") + 1] = '\0';
   } else {
     gen_parse_version();

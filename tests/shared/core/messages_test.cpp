@@ -34,10 +34,6 @@ class Messages : public testing::Test {
   HostLog log_;
 };
 
-// The engine's own "%I64x", which the compiler does not know, and an empty format.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"
-#pragma GCC diagnostic ignored "-Wformat-zero-length"
 TEST_F(Messages, EachLevelHasItsPrefixItsCategoryAndItsCounter) {
   const ScopedValue counts(gen_error_count, MessageCounts());
   EXPECT_EQ(stderrOf([] {
@@ -58,7 +54,6 @@ TEST_F(Messages, EachLevelHasItsPrefixItsCategoryAndItsCounter) {
   EXPECT_THAT(gen_error_count.by_level, ElementsAre(1, 1, 0, 1, 1, 1, 1));
   EXPECT_EQ(gen_error_count.total, 3);
 }
-#pragma GCC diagnostic pop
 
 TEST_F(Messages, TheTextOfErrnoIsAppendedOnceAndTheProgramGoesOn) {
   EXPECT_EQ(stderrOf([] {

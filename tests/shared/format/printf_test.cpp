@@ -54,14 +54,10 @@ TEST(Printf, TakesWidthAndPrecisionFromArguments) {
   EXPECT_EQ(formatted("%.*s%.2ls", 2, unterminated, wide), "abcd");
 }
 
-// The compiler takes the text of "%ls" for `wchar_t`, the engine for 16-bit characters on every system.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"
 TEST(Printf, WideTextIs16BitsAndFailsWhereTheLocaleLacksACharacter) {
   EXPECT_EQ(formatted("%4ls|%.1ls|%lc", u"ab", u"ab", 0x10000 + 'c'), "  ab|a|c");
   EXPECT_EQ(gen_snprintf(nullptr, 0, "%ls", u"a\u20AC"), -1);
 }
-#pragma GCC diagnostic pop
 
 TEST(Printf, StoresTheCountInTheSizeAskedFor) {
   int8_t bytes[2] = {-1, -1};

@@ -30,9 +30,6 @@ TEST(Multibyte, FindsBoundariesInPlainText) {
   EXPECT_EQ(gen_mb_at(nullptr, 1), nullptr);
 }
 
-// The compiler takes the text of "%ls" for `wchar_t`, the engine for 16-bit characters on every system.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"
 TEST(Multibyte, NeverSplitsACharacterOfTheLocale) {
   inFreshProcess([] {
     ASSERT_NE(gen_setlocale(LC_CTYPE, kOnWindows ? "Japanese_Japan.932" : "C.UTF-8"), nullptr);
@@ -56,7 +53,6 @@ TEST(Multibyte, NeverSplitsACharacterOfTheLocale) {
     EXPECT_EQ(gen_mb_cur_max(), 8);
   });
 }
-#pragma GCC diagnostic pop
 
 // Read from its middle, such a run makes other characters (code page 932) or none (UTF-8).
 TEST(Multibyte, NorOneInALongRunOfThem) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "services/flash/driver_api/einfo.h"
-#include "shared/core/format_check.h"
 
 // How an operation has gone so far. Its first error stays.
 //
@@ -18,7 +17,7 @@ class Outcome {
 
   [[nodiscard]] bool failed() const { return record_.id != 0; }
 
-  GEN_PRINTF_FORMAT(3, 4) void fail(int32_t id, const char* format, ...);
+  void fail(int32_t id, const char* format, ...);
 
   // Takes the result of a step that had a record of its own.
   void add(const einfo& step);

@@ -40,7 +40,7 @@ void LogSpamLimiter::disableIfBusy() {
   if (window_start_ != 0 && now - window_start_ <= window_ms_) {
     enabled_ = false;
     spam_id_ = ++last_spam_id;
-    halyx_log_printf(kCategory, "%llu: %s, logging disabled", spam_id_, name_.c_str());
+    halyx_log_printf(kCategory, "%I64u: %s, logging disabled", spam_id_, name_.c_str());
   }
   startWindow(now);
 }
@@ -53,7 +53,7 @@ void LogSpamLimiter::enableIfQuiet() {
   const bool silent_for_a_window = elapsed - window_ms_ > window_ms_;
   if (calls_ >= max_calls_ && !silent_for_a_window) return startWindow(now);
   enabled_ = true;
-  halyx_log_printf(kCategory, "%llu: %s, logging enabled, %llu calls blocked", spam_id_, name_.c_str(), blocked_);
+  halyx_log_printf(kCategory, "%I64u: %s, logging enabled, %I64u calls blocked", spam_id_, name_.c_str(), blocked_);
 }
 
 void LogSpamLimiter::startWindow(uint64_t now) {

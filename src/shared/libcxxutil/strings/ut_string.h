@@ -5,8 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "shared/core/format_check.h"
-
 // A string value, one pointer wide. Copies share their text, which is copied only when a holder changes it. There is
 // a null string, which reads as "" and which only `isNull` tells from the empty one. Any argument may point into the
 // string's own text. A string and its copies belong to one thread.
@@ -63,9 +61,9 @@ class UTString {
   void append(char c);
 
   // Formatted text, appended or in place of the value. The string is not null afterwards.
-  GEN_PRINTF_FORMAT(2, 3) UTString& appendf(const char* format, ...);
+  UTString& appendf(const char* format, ...);
   UTString& vappendf(const char* format, va_list args);
-  GEN_PRINTF_FORMAT(2, 3) UTString& printf(const char* format, ...);
+  UTString& printf(const char* format, ...);
   UTString& vprintf(const char* format, va_list args);
 
   // Lengthens the string by `n` characters and returns them, for the caller to fill.

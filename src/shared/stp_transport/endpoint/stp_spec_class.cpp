@@ -12,7 +12,7 @@
 STPSpecClass::STPSpecClass(const STPInterface& description)
     : interface_(description),
       tag_map_(description.tag_names.size(), kNoTag),
-      log_name_(gen_asprintf("Uninitialized STPSpecClass: 0x%llx", reinterpret_cast<uint64_t>(this))) {
+      log_name_(gen_asprintf("Uninitialized STPSpecClass: 0x%I64x", reinterpret_cast<uint64_t>(this))) {
   for (const STPMessageTableEntry& row : description.receive_table) {
     receive_trace_names_.emplace_back(gen_strcat3(description.group_name, "[?,?]::msg_", row.name));
   }

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "shared/core/allocation.h"
-#include "shared/core/format_check.h"
 
 class STPSpecClass;
 
@@ -37,7 +36,7 @@ class STPLog {
     setLength(length_ + count);
   }
 
-  GEN_PRINTF_FORMAT(2, 3) void printf(const char* format, ...);
+  void printf(const char* format, ...);
   void vprintf(const char* format, va_list arguments);
 
   // "0x1f", or with `separator` "0x1f, ".

@@ -213,13 +213,9 @@ TEST(UTString, Hashes) {
   EXPECT_EQ(UTString("\xFF\xFF\xFF\xFF\xFF\xFF").hash(UINT32_MAX), 0x10FFFFEFu);
 }
 
-// The compiler takes the text of "%ls" for `wchar_t`, the engine for 16-bit characters on every system.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"
 TEST(UTString, FormattingStopsAtAWideCharacterThatTheLocaleLacks) {
   UTString s = "a";
   EXPECT_EQ(s.appendf("b%lsc", u"\u20AC").view(), "ab");
 }
-#pragma GCC diagnostic pop
 
 }  // namespace
