@@ -22,6 +22,9 @@ bool productFits(size_t count, size_t size, size_t limit) {
   return false;
 }
 
+// Out of line, or the compiler would join malloc and the clearing into calloc again.
+[[gnu::noinline]] void clear(void* block, size_t bytes) { std::memset(block, 0, bytes); }
+
 void write(std::string_view text) { platform::writeStandardError(text.data(), text.size()); }
 
 }  // namespace
@@ -37,7 +40,7 @@ void* gen_default_alloc(size_t count, size_t size) {
     gen_out_of_memory(count * size);
     return nullptr;  // only under an exit hook that returns
   }
-  if (small) std::memset(block, 0, bytes);
+  if (small) clear(block, bytes);
   return block;
 }
 
