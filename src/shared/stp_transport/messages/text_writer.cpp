@@ -51,10 +51,15 @@ void put(STPMessage* message, std::string_view text) {
   message->storage.commit(std::copy(text.begin(), text.end(), out));
 }
 
-void putLabel(STPMessage* message, const char* name) {
-  put(message, viewOf(name));
-  put(message, ":");
+// The text and one character behind it.
+void put(STPMessage* message, std::string_view text, char last) {
+  char* out = message->storage.reserve(static_cast<int64_t>(text.size()) + 1);
+  out = std::copy(text.begin(), text.end(), out);
+  *out++ = last;
+  message->storage.commit(out);
 }
+
+void putLabel(STPMessage* message, const char* name) { put(message, viewOf(name), ':'); }
 
 template <typename T>
 void putNumbers(STPMessage* message, std::span<const T> values, int min_digits) {
@@ -65,10 +70,7 @@ void putNumbers(STPMessage* message, std::span<const T> values, int min_digits) 
 
 }  // namespace
 
-void stp_ascii_put_word(STPMessage* message, const char* word) {
-  put(message, viewOf(word));
-  put(message, " ");
-}
+void stp_ascii_put_word(STPMessage* message, const char* word) { put(message, viewOf(word), ' '); }
 
 void stp_ascii_put_name(STPMessage* message, const char* name, const char* word) {
   putLabel(message, name);
