@@ -61,12 +61,11 @@ void UTByteBuf::growBy(int64_t n) {
   if (n > INT_MAX - capacity_) gen_out_of_memory(capacity_ + n);
   const int64_t wanted = n + (capacity_ == 0 ? kFirstGrowthSlack : int64_t{2} * capacity_);
   const auto capacity = static_cast<int>(std::min<int64_t>(wanted, INT_MAX));
-  if (begin_) {
-    begin_.reset(static_cast<char*>(gen_alloc_hooks.realloc(begin_.release(), capacity)));
-    std::memset(data() + capacity_, 0, capacity - capacity_);
-  } else {
-    begin_.reset(gen_alloc<char>(capacity));  // zero-filled already
-  }
+  // A new block and a copy, not the C library's resize: glibc's realloc takes its new block past the per-thread
+  // cache, so that the buffer of every message that grows would later be freed the slow way.
+  Owned<char> grown(gen_alloc<char>(capacity));  // zero-filled
+  if (begin_) std::memcpy(grown.get(), data(), capacity_);
+  begin_ = std::move(grown);
   capacity_ = capacity;
 }
 
