@@ -1,7 +1,5 @@
 #include "services/flash/interface/address_field.h"
 
-#include <array>
-
 #include "shared/stp_transport/messages/stp_log.h"
 #include "shared/stp_transport/messages/text_reader.h"
 #include "shared/stp_transport/messages/text_writer.h"
@@ -25,13 +23,6 @@ void address_field_read_binary(UTByteBuf* body, gadr* address) {
 }
 
 // What "%.8x%.8x" makes of the high and the low word. Each address of a trace line comes here, so not through printf.
-void address_field_print(STPLog* log, const gadr* address) {
-  std::array<char, 16> digits;
-  uint64_t value = gadr_to_u64(*address);
-  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, value >>= 4) {
-    *digit = "0123456789abcdef"[value & 0xF];
-  }
-  log->appendBytes(digits.data(), digits.size());
-}
+void address_field_print(STPLog* log, const gadr* address) { log->appendHexDigits(gadr_to_u64(*address), 16); }
 
 void address_field_print_hex(STPLog* log, const gadr* address) { log->printf("%x%x", address->lo, address->hi); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <bit>
 #include <cstring>
 
 #include "platform/local_time.h"
@@ -10,6 +10,7 @@
 #include "shared/format/printf.h"
 #include "shared/logging/halyx_log.h"
 #include "shared/text/duplicate.h"
+#include "shared/text/hex_text.h"
 
 STPLog::STPLog() : line_(gen_alloc<char>(kInitialCapacity)) {}
 
@@ -60,14 +61,45 @@ void STPLog::vprintf(const char* format, va_list arguments) {
   setLength(length_ + count);
 }
 
-void STPLog::appendHex64(uint64_t value, bool separator) {
-  // Whole arrays of flash contents come through here, mostly after the line has filled up.
-  if (makeRoom(1) == 0) return;
+namespace {
 
-  std::array<char, sizeof "0xffffffffffffffff, "> text = {'0', 'x'};
-  char* end = std::to_chars(&text[2], &text.back(), value, 16).ptr;
-  if (separator) end = std::copy_n(", ", 2, end);
-  appendBytes(text.data(), end - text.data());
+constexpr size_t kMostHexDigits = 16;
+constexpr size_t kLongestHex = sizeof "0xffffffffffffffff, " - 1;
+
+// Each writes its text and returns the position after it.
+char* putHexDigits(char* out, uint64_t value, size_t digits) {
+  for (size_t digit = digits; digit-- > 0; value >>= 4) out[digit] = kHexDigits[value & 0xF];
+  return out + digits;
+}
+
+char* putHex(char* out, uint64_t value, bool separator) {
+  *out++ = '0';
+  *out++ = 'x';
+  out = putHexDigits(out, value, std::max<size_t>((std::bit_width(value) + 3) / 4, 1));
+  if (separator) out = std::copy_n(", ", 2, out);
+  return out;
+}
+
+}  // namespace
+
+// A number goes straight into the line when it fits whatever its length, and else through a buffer of its own.
+void STPLog::appendHex64(uint64_t value, bool separator) {
+  if (length_ + kLongestHex < capacity_) {
+    return setLength(putHex(line_.get() + length_, value, separator) - line_.get());
+  }
+
+  // Whole arrays of flash contents come through here, mostly after the line has filled up.
+  if (isFull()) return;
+  std::array<char, kLongestHex> text;
+  appendWhatFits(text.data(), putHex(text.data(), value, separator) - text.data());
+}
+
+void STPLog::appendHexDigits(uint64_t value, size_t digits) {
+  if (length_ + kMostHexDigits < capacity_) {
+    return setLength(putHexDigits(line_.get() + length_, value, digits) - line_.get());
+  }
+  std::array<char, kMostHexDigits> text;
+  appendWhatFits(text.data(), putHexDigits(text.data(), value, digits) - text.data());
 }
 
 void STPLog::appendTimestamp() {

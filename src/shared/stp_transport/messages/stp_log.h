@@ -43,6 +43,9 @@ class STPLog {
   void appendHex32(uint32_t value, bool separator) { appendHex64(value, separator); }
   void appendHex64(uint64_t value, bool separator);
 
+  // The last `digits` hexadecimal digits of `value`, at most 16, with no prefix: "001f".
+  void appendHexDigits(uint64_t value, size_t digits);
+
   // The local time as "09:05:03.123456". The caller frees it.
   [[nodiscard]] static char* newTimestamp();
 
@@ -70,6 +73,8 @@ class STPLog {
     return std::min(count, capacity_ - 1 - length_);
   }
   void setCapacity(size_t capacity);
+  // Whether nothing more goes in, not even after growing.
+  bool isFull() const { return !growable_ && length_ + 1 >= capacity_; }
   void setLength(size_t length) {
     length_ = length;
     line_.get()[length] = '\0';

@@ -35,8 +35,12 @@ TEST(STPLog, AppendsEachKindOfPiece) {
     log.appendHex32(0, true);
     log.appendHex64(UINT64_MAX, true);
     log.appendHex32(0xDEADBEEF, false);
+    log.appendHex64(0x123456789A, true);
+    log.appendHexDigits(0x1F, 5);
+    log.appendHexDigits(0xFEDCBA9876543210, 16);
+    log.appendHexDigits(0xABC, 1);
   });
-  EXPECT_EQ(log.lines, Strings{"ab n=-5 0x0, 0xffffffffffffffff, 0xdeadbeef\n"});
+  EXPECT_EQ(log.lines, Strings{"ab n=-5 0x0, 0xffffffffffffffff, 0xdeadbeef0x123456789a, 0001ffedcba9876543210c\n"});
 }
 
 TEST(STPLog, TheHostGetsALineWithoutItsNewlineAndTheWriterWithIt) {
@@ -72,6 +76,9 @@ TEST(STPLog, ALongLineIsCutUnlessTheLogMayGrow) {
       EXPECT_TRUE(log.lines.back() == kept) << length;
       writeLine(log, [&] { log.append("x"), log.printf("%s0x%x", text.c_str() + 1, 0x12); });
       EXPECT_TRUE(log.lines.back() == kept) << length;
+      writeLine(log, [&] { log.append(text.c_str()), log.appendHexDigits(0x12345678ABCDEF, 16); });
+      const std::string digits = (text + "0012345678abcdef").substr(0, growable ? std::string::npos : 16382) + "\n";
+      EXPECT_TRUE(log.lines.back() == digits) << length;
     }
   }
 }
