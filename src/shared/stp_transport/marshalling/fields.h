@@ -68,11 +68,17 @@ auto printValue(STPLog* log, const Record& record) -> decltype(record.print(log)
   record.print(log);
 }
 
-// Appends `before` and "name:value".
+// Appends "name:value".
 template <typename T>
-void printField(STPLog* log, const char* before, const char* name, const T& value) {
-  log->append(before);
+void printField(STPLog* log, const char* name, const T& value) {
   log->append(name);
   log->append(":");
   printValue(log, value);
+}
+
+// The same after `before`.
+template <typename T>
+void printField(STPLog* log, const char* before, const char* name, const T& value) {
+  log->append(before);
+  printField(log, name, value);
 }

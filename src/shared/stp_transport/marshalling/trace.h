@@ -11,9 +11,11 @@ void beginTraceLine(STPLog* log, STPSpecClass* endpoint, const char* verb, const
 // Ends a line with the fields of one direction.
 template <Direction kDirection, typename... Fields>
 void endTraceLine(STPLog* log, STPSpecClass* endpoint, const Fields&... fields) {
-  const char* before = "";
+  // The separator is a constant here, so it goes in without being measured.
+  bool first = true;
   const auto print = [&](const char* name, const auto& value) {
-    printField(log, std::exchange(before, ", "), name, value);
+    if (!std::exchange(first, false)) log->append(", ");
+    printField(log, name, value);
   };
   forEachField<kDirection>(print, fields...);
   log->append("\n");
