@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/system.h"
 #include "shared/core/scope_guard.h"
-#include "shared/text/ascii.h"
 
 constinit halyx_log_registration halyx_host;
 
@@ -28,7 +28,7 @@ halyx_log_context* findContext() {
   return static_cast<halyx_log_context*>(platform::threadLocalValue(*thread_key.index));
 }
 
-halyx_log_context* createContext() {
+[[gnu::noinline]] halyx_log_context* createContext() {
   halyx_log_context* context = halyx_host.createThreadContext ? halyx_host.createThreadContext() : nullptr;
   if (!context) return nullptr;
   if (!thread_key.queried && halyx_host.queryThreadKey) {
@@ -40,13 +40,19 @@ halyx_log_context* createContext() {
   return context;
 }
 
+// Every record looks its context up, so the lookup is inline in the writer and only making a context is a call.
+[[gnu::always_inline]] inline halyx_log_context* threadContext() {
+  halyx_log_context* context = findContext();
+  return context ? context : createContext();
+}
+
 // One record on its way into the thread's buffer; its type ends it. It is false, and dropped, when there is no context
 // or the thread is in the middle of another.
 class Record {
  public:
-  explicit Record(uint32_t type) : type_(type) {
+  [[gnu::always_inline]] explicit Record(uint32_t type) : type_(type) {
     const ScopeGuard keep_error([code = platform::lastError()] { platform::setLastError(code); });
-    halyx_log_context* context = halyx_client_thread_context();
+    halyx_log_context* context = threadContext();
     if (!context || context->busy) return;
     context_ = context;
     context->busy = true;
@@ -74,7 +80,8 @@ class Record {
   // Up to the word with the NUL. Returns the bytes that it took.
   uint32_t putString(const char* text, size_t most_words) {
     if (!text) return 0;
-    const std::string_view kept = viewOf(text, static_cast<std::ptrdiff_t>(most_words * sizeof *next_ - 1));
+    // A C string ends, so it is measured whole: for the short texts of most records that is quicker than a bound.
+    const std::string_view kept = std::string_view(text).substr(0, most_words * sizeof *next_ - 1);
     const size_t words = kept.size() / sizeof *next_ + 1;
     next_[words - 1] = 0;
     std::memcpy(next_, kept.data(), kept.size());
@@ -143,10 +150,7 @@ void halyx_client_register_v1(halyx_log_context* (*create_thread_context)(),
   halyx_host.queryThreadKey = query_thread_key;
 }
 
-halyx_log_context* halyx_client_thread_context() {
-  halyx_log_context* context = findContext();
-  return context ? context : createContext();
-}
+halyx_log_context* halyx_client_thread_context() { return threadContext(); }
 
 void halyx_client_write(const char* category, const void* data, uint32_t type, uint32_t depth) {
   if (halyx_host.writeRecord) {
