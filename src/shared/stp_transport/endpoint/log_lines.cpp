@@ -12,7 +12,7 @@ const char* categoryOf(const STPSpecClass* originator) {
 }  // namespace
 
 void STPLog::logStart(STPSpecClass* originator, bool /*sending*/) {
-  discardUnfinishedLine(categoryOf(originator));
+  if (length_ != 0) discardUnfinishedLine(categoryOf(originator));
   beginLine(originator);
 }
 

@@ -15,7 +15,6 @@
 STPLog::STPLog() : line_(gen_alloc<char>(kInitialCapacity)) {}
 
 void STPLog::discardUnfinishedLine(const char* category) {
-  if (length_ == 0) return;
   for (const char* record_category : {category, "STPLogError"}) {
     halyx_log_string(record_category, "logStart called but still have log data");
   }

@@ -64,6 +64,7 @@ class STPLog {
   static constexpr size_t kLargestKeptCapacity = 0x10000;
 
   // The parts of logStart and logEnd that the originator does not change; `category` files the host-log records.
+  // The first expects a line that is not empty.
   void discardUnfinishedLine(const char* category);
   void finishLine(const char* category);
 
