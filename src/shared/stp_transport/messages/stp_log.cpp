@@ -65,16 +65,12 @@ namespace {
 constexpr size_t kMostHexDigits = 16;
 constexpr size_t kLongestHex = sizeof "0xffffffffffffffff, " - 1;
 
-// Each writes its text and returns the position after it.
-char* putHexDigits(char* out, uint64_t value, size_t digits) {
-  for (size_t digit = digits; digit-- > 0; value >>= 4) out[digit] = kHexDigits[value & 0xF];
-  return out + digits;
-}
+// Writes its text and returns the position after it.
 
 char* putHex(char* out, uint64_t value, bool separator) {
   *out++ = '0';
   *out++ = 'x';
-  out = putHexDigits(out, value, std::max<size_t>((std::bit_width(value) + 3) / 4, 1));
+  out = gen_put_hex_digits(out, value, std::max<size_t>((std::bit_width(value) + 3) / 4, 1));
   if (separator) out = std::copy_n(", ", 2, out);
   return out;
 }
@@ -95,10 +91,10 @@ void STPLog::appendHex64(uint64_t value, bool separator) {
 
 void STPLog::appendHexDigits(uint64_t value, size_t digits) {
   if (length_ + kMostHexDigits < capacity_) {
-    return setLength(putHexDigits(line_.get() + length_, value, digits) - line_.get());
+    return setLength(gen_put_hex_digits(line_.get() + length_, value, digits) - line_.get());
   }
   std::array<char, kMostHexDigits> text;
-  appendWhatFits(text.data(), putHexDigits(text.data(), value, digits) - text.data());
+  appendWhatFits(text.data(), gen_put_hex_digits(text.data(), value, digits) - text.data());
 }
 
 void STPLog::appendTimestamp() {

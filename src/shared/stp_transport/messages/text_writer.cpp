@@ -17,24 +17,14 @@ constexpr int kDigitsPerWord = 8;
 template <typename T>
 constexpr int kLongestNumber = 2 * sizeof(T) + 3;
 
-// The two digits of each byte value.
-constexpr auto kDigitPairs = [] {
-  std::array<std::array<char, 2>, 256> pairs{};
-  for (size_t value = 0; value < pairs.size(); ++value)
-    pairs[value] = {kHexDigits[value >> 4], kHexDigits[value & 0xF]};
-  return pairs;
-}();
-
 // Writes "0x", at least `min_digits` digits and a blank, and returns the position after them.
 constexpr char* formatNumber(char* out, uint64_t value, int min_digits) {
   const int digits = std::max(min_digits, (static_cast<int>(std::bit_width(value)) + 3) / 4);
   *out++ = '0';
   *out++ = 'x';
-  int i = digits;
-  for (; i >= 2; i -= 2, value >>= 8) std::copy_n(kDigitPairs[value & 0xFF].data(), 2, out + i - 2);
-  if (i == 1) out[0] = kHexDigits[value & 0xF];
-  out[digits] = ' ';
-  return out + digits + 1;
+  out = gen_put_hex_digits(out, value, digits);
+  *out = ' ';
+  return out + 1;
 }
 
 // The text of each byte value. It is padded with zeros, so a whole entry can be copied at once and the storage behind
