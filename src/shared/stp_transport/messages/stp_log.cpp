@@ -65,8 +65,7 @@ namespace {
 constexpr size_t kMostHexDigits = 16;
 constexpr size_t kLongestHex = sizeof "0xffffffffffffffff, " - 1;
 
-// Writes its text and returns the position after it.
-
+// Writes "0x", the digits and maybe ", ", and returns the position after them.
 char* putHex(char* out, uint64_t value, bool separator) {
   *out++ = '0';
   *out++ = 'x';
