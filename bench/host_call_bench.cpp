@@ -39,6 +39,7 @@ void inOperation(const std::function<void()>& work) {
     const char* sequence = host.takeBytes().data() + offsetof(Header, sequence);
     std::memcpy(&reply[offsetof(Header, reply_to)], sequence, sizeof(Header::sequence));
     host.writeBytes(reply);
+    host.notifyService();
   };
   echo.latest->script = work;
   host.write({}, "get_detect_rank");
