@@ -9,6 +9,7 @@ add_library(gmock STATIC EXCLUDE_FROM_ALL "${gtest_dir}/src/gtest-all.cc" "${gmo
 target_include_directories(gmock SYSTEM PUBLIC "${gtest_dir}/include" "${gmock_dir}/include")
 target_include_directories(gmock SYSTEM PRIVATE "${gtest_dir}" "${gmock_dir}")
 target_compile_options(gmock PRIVATE -w -O0)
+set_target_properties(gmock PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
 
 # add_test_suite(<name> USES <library>...)
 #
@@ -21,6 +22,7 @@ function(add_test_suite name)
   target_link_libraries(${name}_test PRIVATE ${arg_USES} test_support)
   # Tests take far longer to optimise than to run.
   target_compile_options(${name}_test PRIVATE -O0 $<$<BOOL:${WIN32}>:-Wa,-mbig-obj>)
+  set_target_properties(${name}_test PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
   gtest_discover_tests(${name}_test TEST_PREFIX "${name}." NO_PRETTY_VALUES
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endfunction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,8 @@ inline std::vector<std::string> splitCommandLine(std::string_view line) {
     if (!separates && !in_word) arguments.emplace_back();
     in_word = !separates;
     if (c == '"') {
-      arguments.back().resize(arguments.back().size() - (backslashes + 1) / 2);
+      std::string& word = arguments.back();
+      word.erase(word.size() - std::min(word.size(), (backslashes + 1) / 2));
       if (backslashes % 2 == 0) quoted = !quoted;
     }
     if (in_word && (c != '"' || backslashes % 2 == 1)) arguments.back() += c;
