@@ -17,12 +17,13 @@ constexpr int kDigitsPerWord = 8;
 template <typename T>
 constexpr int kLongestNumber = 2 * sizeof(T) + 3;
 
-// Writes "0x", at least `min_digits` digits and a blank, and returns the position after them.
-constexpr char* formatNumber(char* out, uint64_t value, int min_digits) {
+// Writes "0x", at least `min_digits` digits and a blank, and returns the position after them. It may write zeros into
+// the seven bytes after them.
+char* formatNumber(char* out, uint64_t value, int min_digits) {
   const int digits = std::max(min_digits, (static_cast<int>(std::bit_width(value)) + 3) / 4);
   *out++ = '0';
   *out++ = 'x';
-  out = gen_put_hex_digits(out, value, digits);
+  out = gen_put_hex_digits_in_words(out, value, digits);
   *out = ' ';
   return out + 1;
 }
@@ -32,49 +33,32 @@ constexpr char* formatNumber(char* out, uint64_t value, int min_digits) {
 using ByteText = std::array<char, 8>;
 constexpr auto kByteTexts = [] {
   std::array<ByteText, 256> texts{};
-  for (size_t value = 0; value < texts.size(); ++value) formatNumber(texts[value].data(), value, 1);
+  for (size_t value = 0; value < texts.size(); ++value) {
+    char* out = texts[value].data();
+    *out++ = '0';
+    *out++ = 'x';
+    *gen_put_hex_digits(out, value, value < 0x10 ? 1 : 2) = ' ';
+  }
   return texts;
 }();
 
 void put(STPMessage* message, std::string_view text) {
-  char* out = message->storage.reserve(static_cast<int64_t>(text.size()));
+  char* out = message->storage.reserve(std::ssize(text));
   message->storage.commit(std::copy(text.begin(), text.end(), out));
 }
 
-// The text and one character behind it.
-void put(STPMessage* message, std::string_view text, char last) {
-  char* out = message->storage.reserve(static_cast<int64_t>(text.size()) + 1);
-  out = std::copy(text.begin(), text.end(), out);
-  *out++ = last;
-  message->storage.commit(out);
-}
-
-void putLabel(STPMessage* message, const char* name) { put(message, viewOf(name), ':'); }
-
 template <typename T>
 void putNumbers(STPMessage* message, std::span<const T> values, int min_digits) {
-  char* out = message->storage.reserve(std::ssize(values) * kLongestNumber<T>);
+  // The last number may write a word's zeros behind its blank.
+  char* out = message->storage.reserve(std::ssize(values) * kLongestNumber<T> + int64_t{sizeof(uint64_t)});
   for (const T value : values) out = formatNumber(out, value, min_digits);
   message->storage.commit(out);
 }
 
 }  // namespace
 
-void stp_ascii_put_word(STPMessage* message, const char* word) { put(message, viewOf(word), ' '); }
-
-void stp_ascii_put_name(STPMessage* message, const char* name, const char* word) {
-  putLabel(message, name);
-  stp_ascii_put_word(message, word);
-}
-
-void stp_ascii_put_u32(STPMessage* message, const char* name, uint32_t value) {
-  putLabel(message, name);
-  stp_ascii_put_elem_u32(message, value);
-}
-
-void stp_ascii_put_u64(STPMessage* message, const char* name, uint64_t value) {
-  putLabel(message, name);
-  stp_ascii_put_elem_u64(message, value);
+void stp_ascii_put_word(STPMessage* message, const char* word) {
+  stp_ascii_detail::putWithLast(message, viewOf(word), ' ');
 }
 
 void stp_ascii_put_elem_u32(STPMessage* message, uint32_t value) { putNumbers<uint32_t>(message, {&value, 1}, 1); }
@@ -96,11 +80,6 @@ void stp_ascii_put_elems(STPMessage* message, std::span<const uint8_t> values) {
 void stp_ascii_put_elems(STPMessage* message, std::span<const uint16_t> values) { putNumbers(message, values, 1); }
 void stp_ascii_put_elems(STPMessage* message, std::span<const uint32_t> values) { putNumbers(message, values, 1); }
 
-void stp_ascii_put_string(STPMessage* message, const char* name, const char* text) {
-  putLabel(message, name);
-  stp_ascii_put_quoted(message, text);
-}
-
 void stp_ascii_put_quoted(STPMessage* message, const char* text) {
   if (!text) return put(message, "null ");
 
@@ -116,29 +95,14 @@ void stp_ascii_put_quoted(STPMessage* message, const char* text) {
   put(message, "\" ");
 }
 
-void stp_ascii_put_raw_string(STPMessage* message, const char* name, const char* text) {
-  putLabel(message, name);
-  stp_ascii_put_elem_raw_string(message, text);
-}
-
 void stp_ascii_put_elem_raw_string(STPMessage* message, const char* text) {
   put(message, "\"");
   put(message, viewOf(text));
   put(message, "\" ");
 }
 
-void stp_ascii_put_struct_begin(STPMessage* message, const char* name) {
-  putLabel(message, name);
-  stp_ascii_put_elem_struct_begin(message);
-}
-
 void stp_ascii_put_elem_struct_begin(STPMessage* message) { put(message, "{ "); }
 void stp_ascii_put_struct_end(STPMessage* message) { put(message, " } "); }
-
-void stp_ascii_put_array_begin(STPMessage* message, const char* name, int count) {
-  putLabel(message, name);
-  stp_ascii_put_elem_array_begin(message, count);
-}
 
 void stp_ascii_put_elem_array_begin(STPMessage* message, int count) {
   if (count >= 0) {

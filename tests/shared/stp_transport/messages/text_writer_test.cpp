@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "packets.h"
 
@@ -72,6 +74,26 @@ void expectTheTextOfPrintf(const std::vector<T>& values) {
   stp_ascii_put_elems(&message, values);
   message.finalize(2);
   EXPECT_EQ(message.storage.view().substr(44), expected);
+}
+
+// Every number of digits, each digit value in each place, and what lies behind the blank.
+TEST(TextWriter, SixtyFourBitNumbersHaveTheTextOfPrintf) {
+  for (int shift = 0; shift < 64; ++shift) {
+    for (const uint64_t digits : {uint64_t{1}, uint64_t{0xF}, uint64_t{0x123456789ABCDEF0} >> (shift & ~3)}) {
+      const uint64_t value = digits << (shift & 3) | uint64_t{1} << shift;
+      char text[32];
+      std::snprintf(text, sizeof text, "0x%09llx ", static_cast<unsigned long long>(value));
+
+      STPMessage message = outgoing();
+      stp_ascii_put_elem_u64(&message, value);
+      stp_ascii_put_elem_u32(&message, static_cast<uint32_t>(value));
+      std::snprintf(text + std::strlen(text), 16, "0x%x ", static_cast<unsigned>(value));
+      message.finalize(2);
+      std::string expected = text;
+      expected.resize((expected.size() + 3) / 4 * 4 + 4, '\0');
+      EXPECT_EQ(message.storage.view().substr(44), expected) << std::hex << value;
+    }
+  }
 }
 
 TEST(TextWriter, WholeArraysHaveTheTextOfPrintfAndCleanPadding) {
