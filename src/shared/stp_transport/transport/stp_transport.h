@@ -39,8 +39,14 @@ class STPTransport {
   STPTransport(const STPTransport&) = delete;
   STPTransport& operator=(const STPTransport&) = delete;
 
-  STPTransport* ref();
-  void unref();
+  // Every wait and every pass holds a reference, so these are inline; the last reference destroys the transport.
+  STPTransport* ref() {
+    if (!destroying_) ++ref_count_;
+    return this;
+  }
+  void unref() {
+    if (!destroying_ && --ref_count_ <= 0) destroy();
+  }
   int getRefCount() const { return ref_count_; }
 
   STPError* getError() { return &error_; }
@@ -247,6 +253,7 @@ class STPTransport {
   static void setOriginatorId(int id);
 
  private:
+  void destroy();
   using Packet = std::unique_ptr<STPReceivedMessage>;
   using PacketQueue = UTList<Packet>;
 

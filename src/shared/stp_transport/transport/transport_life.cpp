@@ -29,13 +29,7 @@ STPTransport::~STPTransport() {
   unregisterInstance();
 }
 
-STPTransport* STPTransport::ref() {
-  if (!destroying_) ++ref_count_;
-  return this;
-}
-
-void STPTransport::unref() {
-  if (destroying_ || --ref_count_ > 0) return;
+void STPTransport::destroy() {
   destroying_ = true;
   delete this;
 }
