@@ -22,6 +22,8 @@ function(add_test_suite name)
   target_link_libraries(${name}_test PRIVATE ${arg_USES} test_support)
   # Tests take far longer to optimise than to run.
   target_compile_options(${name}_test PRIVATE -O0 $<$<BOOL:${WIN32}>:-Wa,-mbig-obj>)
+  # Their own objects stay plain: the linker plugin cannot read Windows' big objects. The libraries that they link are
+  # still optimised across files.
   set_target_properties(${name}_test PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
   gtest_discover_tests(${name}_test TEST_PREFIX "${name}." NO_PRETTY_VALUES
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
