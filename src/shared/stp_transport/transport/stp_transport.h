@@ -208,14 +208,15 @@ class STPTransport {
   bool hasDelayed() const { return !delayed_.empty(); }
   void discardDelayed() { delayed_.clear(); }
 
-  // ---- Waits (transport_waits.cpp). Without a retry handler they have no time limit.
+  // ---- Waits (transport_waits.cpp). Without a retry handler they have no time limit. Inside another exchange, a send
+  // or a wait that fails on a live connection reports only to `out`, and leaves the transport's record clear.
 
   // Enqueues and waits until the packet is written; returns its sequence, 0 on failure. Unless it fails or the message
   // has STPFlag::kNoReply, it opens an exchange that `awaitResponse` must close.
   [[nodiscard]] int sendMessage(STPMessage* message, RetryHandler* rh, STPError* out);
 
   // The reply to `sequence`, null on failure. The caller deletes it. `condition` can end a wait that has a handler.
-  // A reply that comes after the wait has failed is dropped.
+  // A reply to a wait that has failed is dropped, whether it has come already or comes later.
   [[nodiscard]] STPReceivedMessage* awaitResponse(int sequence, RetryHandler* rh, RetryCondition* condition,
                                                   STPError* out);
 
@@ -297,6 +298,8 @@ class STPTransport {
   void waitStep(RetryHandler* rh);
   void flush(RetryHandler* rh);
   Packet waitForReply(int sequence, RetryHandler* rh, RetryCondition* condition);
+  void abandon(int sequence);
+  void forgetNestedFailure();
   void serviceSocket(int ms);
   void serviceReady(int readiness);
 

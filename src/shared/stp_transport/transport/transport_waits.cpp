@@ -92,6 +92,7 @@ int STPTransport::sendMessage(STPMessage* message, RetryHandler* rh, STPError* o
     if (sequence == 0 || (message->header.flags & STPFlag::kNoReply)) closeExchange();
   }
   error_.copyTo(out);
+  forgetNestedFailure();
   return sequence;
 }
 
@@ -120,7 +121,7 @@ STPReceivedMessage* STPTransport::awaitResponse(int sequence, RetryHandler* rh, 
   error_ = {};
   Packet reply(takeReply(sequence));
   if (!reply) reply = waitForReply(sequence, rh, condition);
-  if (!reply && connected_) abandoned_sequences_.insert(sequence);
+  if (!reply) abandon(sequence);
   if (!reply && !error_.failed()) {
     if (isDead()) {
       error_ = {"[awaitResponse]: connection closed while waiting to receive response", STPError::kConnectionClosed};
@@ -130,7 +131,19 @@ STPReceivedMessage* STPTransport::awaitResponse(int sequence, RetryHandler* rh, 
   }
   closeExchange();
   error_.copyTo(out);
+  forgetNestedFailure();
   return reply.release();
+}
+
+// Nobody would take the reply, and while it was queued it would hold back the sender's requests.
+void STPTransport::abandon(int sequence) {
+  const Packet arrived(takeReply(sequence));
+  if (!arrived && connected_) abandoned_sequences_.insert(sequence);
+}
+
+// A wait ends on the transport's error, so the wait around a nested exchange would take that one's failure for its own.
+void STPTransport::forgetNestedFailure() {
+  if (isNested() && connected_) error_ = {};
 }
 
 STPTransport::Packet STPTransport::waitForReply(int sequence, RetryHandler* rh, RetryCondition* condition) {

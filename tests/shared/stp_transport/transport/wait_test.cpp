@@ -126,6 +126,71 @@ TEST_F(AwaitResponse, DropsAReplyThatComesAfterTheWaitGaveUp) {
   EXPECT_STREQ(reply->bodyStart(), "mine");
 }
 
+// A call of this side that is waited for over the cells, so that each step reads exactly what it is given.
+class AwaitOverCells : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(STPTransport::getMessageDepth(), 0); }
+
+  // Waits one step, which brings `bytes`; `after` runs at the end of the step.
+  STPError await(
+      const std::string& bytes, const std::function<void()>& after = [] {}) {
+    Steps step(
+        [&] {
+          peer.feed(bytes);
+          after();
+        },
+        1);
+    STPError error;
+    reply.reset(transport.awaitResponse(sequence, &step, nullptr, &error));
+    return error;
+  }
+
+  // Whether a request of the peer at depth 1 is handled at once inside a call of this side.
+  bool requestGetsThroughWhileNested() {
+    recorder.ids.clear();
+    const InExchange calling(9, 0);
+    EXPECT_THAT(peer.feed(Wire{.id = 5}.bytes()), IsSuccess());
+    return recorder.ids == std::vector{5};
+  }
+
+  CellPeer peer;
+  STPTransport& transport = *peer.transport;
+  Recorder recorder{transport};
+  int sequence = transport.sendMessage(request(transport, 1).get(), nullptr, nullptr);
+  Received reply;
+};
+
+TEST_F(AwaitOverCells, ANestedCallThatGivesUpLeavesTheOuterCallItsReply) {
+  recorder.obeyDeliveryRule(transport);
+  STPError nested;
+  recorder.then = [&](STPReceivedMessage& packet) {
+    if (packet.header.id != 3) return;
+    const InExchange handling(packet.header.call_chain_id, packet.header.depth, packet.header.flags);
+    Steps give_up([] {}, 1);
+    const int inner = transport.sendMessage(request(transport, 1).get(), nullptr, nullptr);
+    EXPECT_EQ(Received(transport.awaitResponse(inner, &give_up, nullptr, &nested)), nullptr);
+  };
+
+  // The request, then the outer reply, in one pass.
+  EXPECT_THAT(await(Wire{.id = 3}.bytes() + Wire{.reply_to = sequence, .type = -1, .body = "mine"}.bytes()),
+              IsSuccess());
+  EXPECT_THAT(nested, IsError(7, "[awaitResponse]: reached timeout while waiting to receive response"));
+  ASSERT_TRUE(reply);
+  EXPECT_STREQ(reply->bodyStart(), "mine");
+  EXPECT_TRUE(requestGetsThroughWhileNested());
+}
+
+TEST_F(AwaitOverCells, AWaitThatFailsDropsTheReplyThatHasComeAlready) {
+  recorder.obeyDeliveryRule(transport);
+  const Message invalid(transport.newMessage(2, 1, STPType::kInvalid, 0, 0));
+  EXPECT_THAT(await(Wire{.reply_to = sequence, .type = -1, .body = "lost"}.bytes(),
+                    [&] { EXPECT_EQ(transport.enqueueMessage(invalid.get()), 0); }),
+              IsError(3, "[enqueueMessage]: invalid message header"));
+  EXPECT_EQ(reply, nullptr);
+  EXPECT_TRUE(requestGetsThroughWhileNested());
+  EXPECT_EQ(Received(transport.takeReply(sequence)), nullptr);
+}
+
 TEST_F(AwaitResponse, ObeysAConditionOnlyForThisWait) {
   struct : RetryCondition {
     bool allowRetry() override { return false; }
