@@ -1,5 +1,6 @@
 #include "peers.h"
 #include "shared/stp_transport/transport/stp_retry_handler.h"
+#include "support/host_log.h"
 #include "support/stderr_of.h"
 
 using testing::ElementsAre;
@@ -344,6 +345,35 @@ TEST(STPRetry, ServicesItsTransportWhileThatIsSound) {
   peer.transport->disconnect(nullptr);
   EXPECT_FALSE(handler.retryOp());
   EXPECT_FALSE(STPRetryHandler().retryOp());
+}
+
+TEST(STPRetry, TracesWhyItGivesUp) {
+  CellPeer peer;
+  STPTransport& transport = *peer.transport;
+  STPRetryHandler handler(&transport);
+  const HostLog log;
+  EXPECT_TRUE(handler.retryOp());
+
+  // A call that gave up at the top level leaves its error on the connection.
+  Steps give_up([] {}, 1);
+  const int sequence = transport.sendMessage(request(transport, 1).get(), nullptr, nullptr);
+  EXPECT_EQ(Received(transport.awaitResponse(sequence, &give_up, nullptr, nullptr)), nullptr);
+  EXPECT_FALSE(handler.retryOp());
+
+  // The limit is asked first.
+  TimeoutSTPRetryHandler expired(&transport, 0);
+  expired.start();
+  EXPECT_FALSE(expired.retryOp());
+
+  transport.disconnect(nullptr);
+  EXPECT_FALSE(handler.retryOp());
+  EXPECT_FALSE(STPRetryHandler().retryOp());
+  EXPECT_THAT(log.texts("retryOp"),
+              ElementsAre("bool STPRetryHandler::retryOp(): Transport error: [awaitResponse]: reached timeout while "
+                          "waiting to receive response",
+                          "bool RetryHandler::retryOp(): Time limit exceeded",
+                          "bool STPRetryHandler::retryOp(): Transport dead",
+                          "bool STPRetryHandler::retryOp(): Transport dead"));
 }
 
 TEST(STPRetry, ATimeoutIsInMilliseconds) {
