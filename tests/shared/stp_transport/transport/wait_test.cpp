@@ -130,17 +130,16 @@ TEST_F(AwaitResponse, DropsAReplyThatComesAfterTheWaitGaveUp) {
 // A call of this side that is waited for over the cells, so that each step reads exactly what it is given.
 class AwaitOverCells : public testing::Test {
  protected:
+  AwaitOverCells() { recorder.obeyDeliveryRule(transport); }
   void TearDown() override { EXPECT_EQ(STPTransport::getMessageDepth(), 0); }
 
-  // Waits one step, which brings `bytes`; `after` runs at the end of the step.
-  STPError await(
-      const std::string& bytes, const std::function<void()>& after = [] {}) {
-    Steps step(
-        [&] {
-          peer.feed(bytes);
-          after();
-        },
-        1);
+  // Waits one step, which brings `bytes` and then runs `after`, if given.
+  STPError await(const std::string& bytes, const std::function<void()>& after = nullptr) {
+    const auto bring = [&] {
+      peer.feed(bytes);
+      if (after) after();
+    };
+    Steps step(bring, 1);
     STPError error;
     reply.reset(transport.awaitResponse(sequence, &step, nullptr, &error));
     return error;
@@ -162,7 +161,6 @@ class AwaitOverCells : public testing::Test {
 };
 
 TEST_F(AwaitOverCells, ANestedCallThatGivesUpLeavesTheOuterCallItsReply) {
-  recorder.obeyDeliveryRule(transport);
   STPError nested;
   recorder.then = [&](STPReceivedMessage& packet) {
     if (packet.header.id != 3) return;
@@ -182,7 +180,7 @@ TEST_F(AwaitOverCells, ANestedCallThatGivesUpLeavesTheOuterCallItsReply) {
 }
 
 TEST_F(AwaitOverCells, AWaitThatFailsDropsTheReplyThatHasComeAlready) {
-  recorder.obeyDeliveryRule(transport);
+  // The step fails on a live connection after the reply has come.
   const Message invalid(transport.newMessage(2, 1, STPType::kInvalid, 0, 0));
   EXPECT_THAT(await(Wire{.reply_to = sequence, .type = -1, .body = "lost"}.bytes(),
                     [&] { EXPECT_EQ(transport.enqueueMessage(invalid.get()), 0); }),
