@@ -127,7 +127,7 @@ TEST_F(Procedures, SystemRomAgentsLieWhereTheirCallersExpect) {
             "sp=200011dc lr=200010ed run pc? clear r0? ");
   EXPECT_EQ(host_.copyToFlash(bank, 3, 0x20001300, 0x20001500, 0x17000200), kNoError);
   EXPECT_EQ(accesses(),
-            "20001880[3] 20001000[33] bp@20001064 r0=20001880 r1=17000200 r2=20001300 sp=2000187c lr=20001065 "
+            "20001160[3] 20001000[33] bp@20001064 r0=20001160 r1=17000200 r2=20001300 sp=2000115c lr=20001065 "
             "run pc? clear r0? ");
   EXPECT_TRUE(host_.blockErased(bank, 3).value);
   EXPECT_EQ(accesses(),
