@@ -139,4 +139,19 @@ TEST_F(Procedures, SystemRomAgentsLieWhereTheirCallersExpect) {
             "lr=200010d1 run pc? clear r0? 200011cc[40]? ");
 }
 
+TEST_F(Procedures, CodeFlashUpToTheFirstByteOfSflashIsProgrammedWithoutTheSflashOption) {
+  target_.facts().cpu = "id1831";
+  target_.after_run = {{"r0", 0xA0000000}};
+  const sim::Bank& bank = addBank(0x16FF0000, {{kIds, 1}, {kRow, 512}}, {0xFE00, 0x200});
+
+  EXPECT_EQ(host_.copyToFlash(bank, 3, 0x20001300, 0x20001500, 0x16FFFE00), kNoError);
+  EXPECT_EQ(accesses(),
+            "20001180[3] 20001000[4b] bp@20001094 r0=20001180 r1=16fffe00 r2=20001300 r3=200 sp=2000117c "
+            "lr=20001095 run pc? clear r0? ");
+  const Error one_byte_more = host_.copyToFlash(bank, 3, 0x20001300, 0x20001501, 0x16FFFE00);
+  EXPECT_EQ(one_byte_more.id, 4);
+  EXPECT_THAT(one_byte_more.text, testing::StartsWith("SFLASH overwrite at address 0x16fffe00 disabled."));
+  EXPECT_EQ(accesses(), "");
+}
+
 }  // namespace
