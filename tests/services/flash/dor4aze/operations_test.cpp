@@ -61,7 +61,7 @@ TEST_F(Operations, NothingIsDoneToABankWhoseRecordTheHostDoesNotGive) {
   }
 }
 
-// The host writes such data itself.
+// It sets the bank up and nothing else; the data and address of the request go unused.
 TEST_F(Operations, ProgramDirectWritesNothing) {
   const Body data = Body().counted("buffer", sim::Bytes(16, 0x5A)).address("start_addr", 0x10000000);
   for (const sim::Bank* bank :
