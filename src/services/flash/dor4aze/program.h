@@ -14,7 +14,8 @@ void dor4aze_copy_to_flash(uint64_t bi, int32_t block, uint64_t buf_start_addr, 
 void dor4aze_srom_program(uint64_t bi, int32_t block, uint64_t buf_start_addr, uint64_t buf_end_addr,
                           uint64_t flash_start_addr, einfo* error);
 
-// Erases and programs exactly one row of SFLASH.
+// Erases and programs exactly one row of SFLASH. Like every system-ROM agent, it uses no RAM beyond the agent's area
+// and the host's buffer.
 void dor4aze_sflash_program_row(uint64_t ti, const dor4aze_arch_info& info, uint64_t buf_start_addr,
                                 uint64_t buf_end_addr, uint64_t flash_start_addr, einfo* error);
 

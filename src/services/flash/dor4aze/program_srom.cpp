@@ -10,9 +10,6 @@
 
 namespace {
 
-// The stack and parameters of an SFLASH run lie this far behind the host's buffer.
-constexpr uint32_t kSflashWorkspaceBytes = 896;
-
 // The program agents need 16 bytes of stack, the one with a map 24.
 constexpr uint32_t kPartialRowStackBytes = 32;
 constexpr uint8_t kErasedByte = 0xFF;
@@ -151,8 +148,7 @@ void dor4aze_sflash_program_row(uint64_t ti, const dor4aze_arch_info& info, uint
   }
 
   Probe probe(ti, outcome);
-  SromAgent agent(sflash_row_agent, host_get_agent_start_addr(ti));
-  agent.data = alignParameters(buf_end_addr + kSflashWorkspaceBytes);
+  const SromAgent agent(sflash_row_agent, host_get_agent_start_addr(ti));
   dor4aze_write_srom_params(ti, info, agent.data, nullptr, 0, outcome.record());
   agent.callAndCheck(probe, {{"r0", agent.data}, {"r1", flash_start_addr}, {"r2", buf_start_addr}});
 }

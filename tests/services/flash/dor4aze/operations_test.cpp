@@ -61,6 +61,16 @@ TEST_F(Operations, NothingIsDoneToABankWhoseRecordTheHostDoesNotGive) {
   }
 }
 
+// It sets the bank up and nothing else; the data and address of the request go unused.
+TEST_F(Operations, ProgramDirectWritesNothing) {
+  const Body data = Body().counted("buffer", sim::Bytes(16, 0x5A)).address("start_addr", 0x10000000);
+  for (const sim::Bank* bank :
+       {&addBank(0x1000000, {}, {0, 4096}), &addBank(0x10000000, {{kIds, 1}, {kRow, 512}}, {0, 4096, true, 4})}) {
+    EXPECT_EQ(host_.blockRequest("program_direct", *bank, 3, data).error, kNoError);
+  }
+  EXPECT_EQ(accesses(), "");
+}
+
 TEST_F(Operations, TheDriverIsValidFrom2048BytesOfRam) {
   const Body bank = Body().u64("bi", addBank(0x1000000, {}, {}).handle);
   for (const auto& [ram, text] : {std::pair(2048u, ""), {2047u, "Insufficient RAM to run the programming agent"}}) {

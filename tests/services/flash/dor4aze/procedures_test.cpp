@@ -127,7 +127,7 @@ TEST_F(Procedures, SystemRomAgentsLieWhereTheirCallersExpect) {
             "sp=200011dc lr=200010ed run pc? clear r0? ");
   EXPECT_EQ(host_.copyToFlash(bank, 3, 0x20001300, 0x20001500, 0x17000200), kNoError);
   EXPECT_EQ(accesses(),
-            "20001880[3] 20001000[33] bp@20001064 r0=20001880 r1=17000200 r2=20001300 sp=2000187c lr=20001065 "
+            "20001160[3] 20001000[33] bp@20001064 r0=20001160 r1=17000200 r2=20001300 sp=2000115c lr=20001065 "
             "run pc? clear r0? ");
   EXPECT_TRUE(host_.blockErased(bank, 3).value);
   EXPECT_EQ(accesses(),
@@ -137,6 +137,21 @@ TEST_F(Procedures, SystemRomAgentsLieWhereTheirCallersExpect) {
   EXPECT_EQ(accesses(),
             "200011c0[3] 20001000[69] bp@200010d0 r0=200011c0 r1=14000800 r2=200011cc r3=200 sp=200011bc "
             "lr=200010d1 run pc? clear r0? 200011cc[40]? ");
+}
+
+TEST_F(Procedures, CodeFlashUpToTheFirstByteOfSflashIsProgrammedWithoutTheSflashOption) {
+  target_.facts().cpu = "id1831";
+  target_.after_run = {{"r0", 0xA0000000}};
+  const sim::Bank& bank = addBank(0x16FF0000, {{kIds, 1}, {kRow, 512}}, {0xFE00, 0x200});
+
+  EXPECT_EQ(host_.copyToFlash(bank, 3, 0x20001300, 0x20001500, 0x16FFFE00), kNoError);
+  EXPECT_EQ(accesses(),
+            "20001180[3] 20001000[4b] bp@20001094 r0=20001180 r1=16fffe00 r2=20001300 r3=200 sp=2000117c "
+            "lr=20001095 run pc? clear r0? ");
+  const Error one_byte_more = host_.copyToFlash(bank, 3, 0x20001300, 0x20001501, 0x16FFFE00);
+  EXPECT_EQ(one_byte_more.id, 4);
+  EXPECT_THAT(one_byte_more.text, testing::StartsWith("SFLASH overwrite at address 0x16fffe00 disabled."));
+  EXPECT_EQ(accesses(), "");
 }
 
 }  // namespace

@@ -80,11 +80,18 @@ TEST_F(BlankMaps, TheDeviceMapHasNoBitsBeyondItsPages) {
   EXPECT_EQ(rig_.host.blankMap(rig_.bank, k80Bytes, 8, 2).value, (Bytes{0x01, 0x02}));
 }
 
+// Page 9 programmed where the host wants it erased, and erased where the host wants it programmed.
 TEST_F(BlankMaps, VerifyNamesThePagesWhoseBlankStatusDiffers) {
-  select(k2048Bytes, Bytes(64));
-  program();
-  rig_.bank.blank_maps[k2048Bytes][1] = 0x02;
-  EXPECT_EQ(verify().error, (Error{-1, "Page blank status incorrect for address 0x14000820-0x1400083f"}));
+  Bytes page_9_blank(64);
+  page_9_blank[1] = 0x02;
+  for (const auto& [programmed, verified] : {std::pair(Bytes(64), page_9_blank), {page_9_blank, Bytes(64)}}) {
+    select(k2048Bytes, programmed);
+    program();
+    rig_.bank.blank_maps[k2048Bytes] = verified;
+    const auto [good, error] = verify();
+    EXPECT_FALSE(good);
+    EXPECT_EQ(error, (Error{-1, "Page blank status incorrect for address 0x14000820-0x1400083f"}));
+  }
 }
 
 TEST_F(BlankMaps, BadRequestsAreRefused) {

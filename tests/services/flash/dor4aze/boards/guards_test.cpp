@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include "rig.h"
 
 namespace {
@@ -85,6 +87,30 @@ TEST_F(Guards, SflashIsRefusedWhicheverBlockIsNamed) {
   rig.block = 0;
   expectRefused(rig, 0x17000200, Bytes(512), sflashText("0x17000200"));
   expectRefused(rig, 0x16FFFE00, Bytes(516), sflashText("0x16fffe00"));
+}
+
+// A target with 2 KiB of RAM: the agent's area and one row behind it. Nothing lies between its end and the code flash,
+// and the memory that the emulator has there must keep what it held.
+TEST_F(Guards, AnSflashRowIsProgrammedWithinTheRamThatTheHostGives) {
+  Rig rig(*library_, bankKind("sflash"));
+  rig.board->facts().ram_bytes = 2048;
+  const uint64_t end = rig.board->facts().ram_start + 2048;
+  rig.host.on_call = [end](sim::HostCall& call) {
+    if (!call.fields.has("address")) return;
+    const uint64_t address = call.fields.address("address");
+    if (address >= end && address < 0x10000000) {
+      std::ostringstream text;
+      text << "No RAM at 0x" << std::hex << address;
+      call.failure = text.str();
+    }
+  };
+  const Bytes beyond = pattern(1024, 3);
+  rig.host.debugger().download(end, beyond);
+
+  const Bytes row = pattern(512);
+  EXPECT_EQ(rig.copy(rig.address(), row), kNoError);
+  EXPECT_EQ(rig.flash(rig.address(), row.size()), row);
+  EXPECT_EQ(rig.host.debugger().upload(end, beyond.size()), beyond);
 }
 
 TEST_F(Guards, MisshapenCopiesAreRefused) {
