@@ -43,6 +43,7 @@ class AttrParser {
   bool parseValue(bool append);
   bool parseNumber(const char* token, bool append);
   bool parseList(bool append);
+  void storeEmptyList(bool append);
   bool parseStringElement(char* token, bool append);
   bool parseIntegerElement(const char* token, bool append, bool first);
 
@@ -169,11 +170,33 @@ bool AttrParser::parseList(bool append) {
   for (bool first = true; first || lexer_.accept(","); first = false) {
     char* token = tokenOnThisLine();
     if (!token) return false;
+    if (first && gen_streq(token, "}")) {
+      storeEmptyList(append);
+      return true;
+    }
     if (first) integers = syntax_.integerLists && !ut_is_quote(*token);
     const bool extend = append || !first;
     if (!(integers ? parseIntegerElement(token, extend, first) : parseStringElement(token, extend))) return false;
   }
   return lexer_.accept("}") || fail("expected '}'");
+}
+
+// Without an element to tell, the list is of the kind that the options expect.
+void AttrParser::storeEmptyList(bool append) {
+  ut_attr_node& node = *target_.node;
+  const char* name = name_.c_str();
+  const ut_attr* existing = node.findAttr(name);
+  const ut_attr_kind kind = existing ? ut_attr_node::attrKind(existing) : kAttrString;
+  // No element appended to a list of either kind leaves it as it is.
+  if (append && (kind == kAttrStringList || kind == kAttrInt32List)) return;
+  // A list of one element, emptied, takes the place of the first record of the name.
+  if (syntax_.integerLists) {
+    node.setInt32List(name, 0);
+    node.setInt32ListFrom(name, nullptr);
+  } else {
+    node.setStringList(name, nullptr);
+    node.setStringListFrom(name, nullptr);
+  }
 }
 
 bool AttrParser::parseStringElement(char* token, bool append) {

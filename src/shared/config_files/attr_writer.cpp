@@ -45,6 +45,7 @@ std::string elementText(const ut_attr_int_elem& element) { return std::to_string
 
 template <typename Element>
 std::string listText(const AttrList<Element>& list) {
+  if (!list.first()) return "{ }";
   std::string text = "{ ";
   for (const Element* element = list.first(); element; element = element->next) {
     text += elementText(*element) + (element->next ? ", " : "");

@@ -50,6 +50,7 @@ TEST_F(Reader, Values) {
       {R"(l = {"a", "b"} l = {"d"} m = 1 m += {"e"})", R"(l=["d"] m=["e"])"},
       // A text appended to a list of texts is its next element; the list is not lost.
       {R"(u = {"a", "b"} u += "c" u += {"d"} u += "e")", R"(u=["a","b","c","d","e"])"},
+      {R"(e = { } f = {} g = {"a"} g += { } h = 1 h = {  } i += { })", "e=[] f=[] g=[\"a\"] h=[] i=[]"},
   });
 }
 
@@ -62,8 +63,8 @@ TEST_F(Reader, Options) {
 
   prepare = [](ut_attr_file& d) { d.setIntegerLists(true); };
   expectReads({{"n = { 1, -2, 0x10 } n += { 4K } s = { \"a\" }", "n=[1,-2,16,4] s=[\"a\"]"}});
+  expectReads({{"n = { } n += { 1 } m = { }", "n=[1] m=[]"}});
   expectFails({
-      {"n = { }", "", parseError(1, "expected an integer or string")},
       {"n = { 1, \"a\" }", "n=[1]", parseError(1, "expected an integer")},
       {"n = { -\n1 }", "", parseError(1, "unexpected end of line")},
   });
@@ -77,7 +78,9 @@ TEST_F(Reader, AnErrorEndsTheReadAndKeepsWhatWasStored) {
       {"a = -\n1", "", parseError(1, "unexpected end of line")},
       {"a = {\n\"x\" }", "", parseError(1, "unexpected end of line")},
       {"a = { \"x\",\n\"y\" }", "a=[\"x\"]", parseError(1, "unexpected end of line")},
-      {"a = { }", "", parseError(1, "expected a string")},
+      {"a = { }\n}", "a=[]", parseError(2, "unexpected '}'")},
+      {"a = {\n}", "", parseError(1, "unexpected end of line")},
+      {"a = { , \"x\" }", "", parseError(1, "expected a string")},
       {"a = { 1 }", "", parseError(1, "expected a string")},
       {"a = { \"x\" \"y\" }", "a=[\"x\"]", parseError(1, "expected '}'")},
       {"a { b = 1\n", "a{b=1}", parseError(0, "expected '}'")},

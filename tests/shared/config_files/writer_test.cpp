@@ -88,8 +88,8 @@ TEST_F(Writer, FurtherNumbersOfANameReadBackAsFurtherRecords) {
   EXPECT_EQ(treeOf(copy), "x=1 x=2 x=4294967296L y=\"s\" y=5 a{x=3 x=4}");
 }
 
-// Reading takes a number up to 0xffffffff for an int32. Every int64 but 0 keeps its kind.
-TEST_F(Writer, Int64NumbersReadBackAsInt64) {
+// Reading takes a number up to 0xffffffff for an int32, and a list needs no element. Every int64 but 0 keeps its kind.
+TEST_F(Writer, NumbersAndEmptyListsReadBackAsTheyWere) {
   ut_attr_file original("original", nullptr, false);
   for (const auto& [name, value] : {std::pair{"a", int64_t{0x8000'0000}},
                                     {"b", int64_t{0xffff'ffff}},
@@ -99,6 +99,10 @@ TEST_F(Writer, Int64NumbersReadBackAsInt64) {
                                     {"f", INT64_MIN}}) {
     original.addInt64(name, value);
   }
+  original.addStringList("s", "x");
+  original.setStringListFrom("s", nullptr);
+  original.addInt32List("n", 1);
+  original.setInt32ListFrom("n", nullptr);
   original.addInt64("z", 0);
   const std::string path = dir.path("out");
   ASSERT_TRUE(original.write(path.c_str()));
@@ -106,12 +110,19 @@ TEST_F(Writer, Int64NumbersReadBackAsInt64) {
   std::erase(text, '\r');
   EXPECT_EQ(text,
             "a = -0xffffffff80000000\nb = -0xffffffff00000001\nc = -0xffffffffffffffff\nd = 0x100000000\n"
-            "e = 0xffffffffffffffff\nf = 0x8000000000000000\nz = 0x0\n");
+            "e = 0xffffffffffffffff\nf = 0x8000000000000000\ns = { }\nn = { }\nz = 0x0\n");
 
-  ut_attr_file copy("copy", nullptr, false);
-  EXPECT_EQ(messagesOf([&] { EXPECT_TRUE(copy.read(path.c_str())); }), "");
-  EXPECT_EQ(treeOf(copy), "a=2147483648L b=4294967295L c=1L d=4294967296L e=-1L f=-9223372036854775808L z=0");
-  EXPECT_EQ(copy.getInt64("a", 0, false), 0x8000'0000);
+  for (const bool integer_lists : {false, true}) {
+    ut_attr_file copy("copy", nullptr, false);
+    copy.setIntegerLists(integer_lists);
+    EXPECT_EQ(messagesOf([&] { EXPECT_TRUE(copy.read(path.c_str())); }), "");
+    EXPECT_EQ(treeOf(copy),
+              "a=2147483648L b=4294967295L c=1L d=4294967296L e=-1L f=-9223372036854775808L s=[] n=[] z=0");
+    EXPECT_EQ(copy.getInt64("a", 0, false), 0x8000'0000);
+    const ut_attr* list = copy.findAttr("n");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ut_attr_node::attrKind(list), integer_lists ? kAttrInt32List : kAttrStringList);
+  }
 }
 
 // Reading these texts would expand macros, end lines or, on Windows, end the file, were they written as they are.
