@@ -1,5 +1,6 @@
 #include "shared/config_files/attr_parser.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,8 +131,12 @@ bool AttrParser::parseNumber(const char* token, bool append) {
   if (!ut_is_digit(*token)) return fail("");
 
   const char* end = nullptr;
+  errno = 0;
   uint64_t magnitude = ut_parse_number(token, &end);
-  if (syntax_.sizeSuffixes) magnitude <<= shiftOfSuffix(*end);
+  const int shift = syntax_.sizeSuffixes ? shiftOfSuffix(*end) : 0;
+  // Cut to 64 bits, the number would be another.
+  if (errno == ERANGE || magnitude > UINT64_MAX >> shift) return fail("number too large");
+  magnitude <<= shift;
   const uint64_t bits = negative ? 0 - magnitude : magnitude;
 
   if (magnitude <= UINT32_MAX) {

@@ -51,6 +51,26 @@ TEST_F(Reader, Values) {
       // A text appended to a list of texts is its next element; the list is not lost.
       {R"(u = {"a", "b"} u += "c" u += {"d"} u += "e")", R"(u=["a","b","c","d","e"])"},
       {R"(e = { } f = {} g = {"a"} g += { } h = 1 h = {  } i += { })", "e=[] f=[] g=[\"a\"] h=[] i=[]"},
+      // The largest numbers of 64 bits stay as they are, as do leading zeros.
+      {"a = 18446744073709551615 b = 0xFFFFFFFFFFFFFFFF c = 01777777777777777777777", "a=-1L b=-1L c=-1L"},
+      {"a = 0x000000000000000000000012 b = 000000000000000000000000000017", "a=18 b=15"},
+  });
+}
+
+// A number beyond 64 bits is no number, however it is written.
+TEST_F(Reader, NumbersTooLargeFor64BitsAreErrors) {
+  expectFails({
+      {"a = 1\nb = 18446744073709551616", "a=1", parseError(2, "number too large")},
+      {"b = 0x10000000000000000", "", parseError(1, "number too large")},
+      {"b = 0x00000000000000001ffffffffffffffff", "", parseError(1, "number too large")},
+      {"b = 02000000000000000000000", "", parseError(1, "number too large")},
+      {"b = - 99999999999999999999", "", parseError(1, "number too large")},
+  });
+  prepare = [](ut_attr_file& d) { d.setSizeSuffixes(true); };
+  expectReads({{"a = 0x3FFFFFFFFFFFFFK b = 0xFFFFFFFFFFFM", "a=-1024L b=-1048576L"}});
+  expectFails({
+      {"a = 0x40000000000000K", "", parseError(1, "number too large")},
+      {"a = 0x100000000000m", "", parseError(1, "number too large")},
   });
 }
 
