@@ -161,6 +161,17 @@ std::string randomText(std::mt19937& random, int lowest) {
   return text;
 }
 
+// Above 32 bits, up to 0xffffffff, or at an end of the range. Only 0 is left out: no int64 0 can be written, since
+// every text of the value reads as an int32.
+int64_t randomInt64(std::mt19937& random, int32_t number) {
+  constexpr int64_t kEnds[] = {INT64_MIN, INT64_MIN + 1, INT64_MAX, -1, INT32_MIN, 0x8000'0000, 0xffff'ffff, 1};
+  switch (random() % 3) {
+    case 0: return (int64_t{number} | 1) * 0x1'0000'0000 + random() % 1000;
+    case 1: return 1 + static_cast<int64_t>(random() % 0xffff'ffff);
+    default: return kEnds[random() % std::size(kEnds)];
+  }
+}
+
 void fillRandomly(ut_attr_node& node, std::mt19937& random, int depth) {
   for (int i = random() % 6; i > 0; --i) {
     const std::string name = randomText(random, 1) + std::to_string(i);
@@ -171,12 +182,14 @@ void fillRandomly(ut_attr_node& node, std::mt19937& random, int depth) {
         node.setInt32(name.c_str(), number);
         if (number % 2) node.addInt64(name.c_str(), int64_t{number | 1} << 32);
         break;
-      case 2: node.setInt64(name.c_str(), (int64_t{number} | 1) * 0x1'0000'0000 + random() % 1000); break;
+      case 2: node.setInt64(name.c_str(), randomInt64(random, number)); break;
       case 3:
         for (int n = 0; n < i; ++n) node.appendStringList(name.c_str(), randomText(random, 1).c_str());
+        if (random() % 4 == 0) node.setStringListFrom(name.c_str(), nullptr);
         break;
       default:
         for (int n = 0; n < i; ++n) node.appendInt32List(name.c_str(), number >> (8 * n % 32));
+        if (random() % 4 == 0) node.setInt32ListFrom(name.c_str(), nullptr);
     }
   }
   for (int i = depth > 0 ? random() % 4 : 0; i > 0; --i) {
