@@ -1,5 +1,6 @@
 #include "shared/config_files/attr_parser.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ class AttrParser {
   bool parseValue(bool append);
   bool parseNumber(const char* token, bool append);
   bool parseList(bool append);
+  void storeEmptyList(bool append);
   bool parseStringElement(char* token, bool append);
   bool parseIntegerElement(const char* token, bool append, bool first);
 
@@ -129,8 +131,12 @@ bool AttrParser::parseNumber(const char* token, bool append) {
   if (!ut_is_digit(*token)) return fail("");
 
   const char* end = nullptr;
+  errno = 0;
   uint64_t magnitude = ut_parse_number(token, &end);
-  if (syntax_.sizeSuffixes) magnitude <<= shiftOfSuffix(*end);
+  const int shift = syntax_.sizeSuffixes ? shiftOfSuffix(*end) : 0;
+  // Cut to 64 bits, the number would be another.
+  if (errno == ERANGE || magnitude > UINT64_MAX >> shift) return fail("number too large");
+  magnitude <<= shift;
   const uint64_t bits = negative ? 0 - magnitude : magnitude;
 
   if (magnitude <= UINT32_MAX) {
@@ -169,11 +175,33 @@ bool AttrParser::parseList(bool append) {
   for (bool first = true; first || lexer_.accept(","); first = false) {
     char* token = tokenOnThisLine();
     if (!token) return false;
+    if (first && gen_streq(token, "}")) {
+      storeEmptyList(append);
+      return true;
+    }
     if (first) integers = syntax_.integerLists && !ut_is_quote(*token);
     const bool extend = append || !first;
     if (!(integers ? parseIntegerElement(token, extend, first) : parseStringElement(token, extend))) return false;
   }
   return lexer_.accept("}") || fail("expected '}'");
+}
+
+// Without an element to tell, the list is of the kind that the options expect.
+void AttrParser::storeEmptyList(bool append) {
+  ut_attr_node& node = *target_.node;
+  const char* name = name_.c_str();
+  const ut_attr* existing = node.findAttr(name);
+  const ut_attr_kind kind = existing ? ut_attr_node::attrKind(existing) : kAttrString;
+  // No element appended to a list of either kind leaves it as it is.
+  if (append && (kind == kAttrStringList || kind == kAttrInt32List)) return;
+  // A list of one element, emptied, takes the place of the first record of the name.
+  if (syntax_.integerLists) {
+    node.setInt32List(name, 0);
+    node.setInt32ListFrom(name, nullptr);
+  } else {
+    node.setStringList(name, nullptr);
+    node.setStringListFrom(name, nullptr);
+  }
 }
 
 bool AttrParser::parseStringElement(char* token, bool append) {

@@ -45,11 +45,20 @@ std::string elementText(const ut_attr_int_elem& element) { return std::to_string
 
 template <typename Element>
 std::string listText(const AttrList<Element>& list) {
+  if (!list.first()) return "{ }";
   std::string text = "{ ";
   for (const Element* element = list.first(); element; element = element->next) {
     text += elementText(*element) + (element->next ? ", " : "");
   }
   return text + " }";
+}
+
+// Reading takes a number up to 0xffffffff for an int32, so such a value is written as the negation of its negation,
+// which reads as an int64; only 0 has no such form. The flat form is read as texts, a sign would be all of one.
+std::string int64Text(int64_t value, bool flat) {
+  const auto bits = static_cast<unsigned long long>(value);
+  const bool negated = !flat && bits - 1 < UINT32_MAX;
+  return UTString().printf(negated ? "-0x%llx" : "0x%llx", negated ? 0 - bits : bits).c_str();
 }
 
 // A further number of a name that the node holds already is added, as reading "+=" does; assigning it would replace
@@ -64,7 +73,7 @@ std::string valueText(const ut_attr& record, bool flat) {
   switch (record.kind()) {
     case kAttrString: return quoted(ut_attr_node::attrString(&record), flat ? gen_dquote : ut_quote_string);
     case kAttrInt32: return std::to_string(ut_attr_node::attrInt32(&record));
-    case kAttrInt64: return UTString().printf("0x%llx", ut_attr_node::attrInt64(&record)).c_str();
+    case kAttrInt64: return int64Text(ut_attr_node::attrInt64(&record), flat);
     case kAttrStringList: return flat ? "..." : listText(std::get<AttrStringList>(record.value));
     case kAttrInt32List: return flat ? "..." : listText(std::get<AttrInt32List>(record.value));
   }

@@ -42,13 +42,35 @@ TEST_F(Reader, Values) {
       {"a = yesterday b = only c = none d = offset", "a=1 b=1 c=0 d=0"},
       {"a = 0x10 b = 010 c = 12abc d = 4K e = 0x f = 09", "a=16 b=8 c=12 d=4 e=0 f=0"},
       {"a = 0xFFFFFFFF b = 0x100000000 c = 0xFFFFFFFFFFFFFFFF", "a=-1 b=4294967296L c=-1L"},
-      {"a = - 5 b = -5 c = -0x100000000 d = -2147483648", "a=-5 b=-5 c=-4294967296L d=-2147483648"},
+      {"a = - 5 b = -5 c = -0x100000000 d = -2147483648 e = -0xffffffff80000000",
+       "a=-5 b=-5 c=-4294967296L d=-2147483648 e=2147483648L"},
       {"x = 1 x += 2 x += 0x100000000 x = 3", "x=3 x=2 x=4294967296L"},
       {"s = \"ab\" s += \"cd\" s += 5", "s=\"abcd\" s=5"},
       {"l = {\"a\", \"b\"\n, \"c\"\n} l += {\"d\"}", R"(l=["a","b","c","d"])"},
       {R"(l = {"a", "b"} l = {"d"} m = 1 m += {"e"})", R"(l=["d"] m=["e"])"},
       // A text appended to a list of texts is its next element; the list is not lost.
       {R"(u = {"a", "b"} u += "c" u += {"d"} u += "e")", R"(u=["a","b","c","d","e"])"},
+      {R"(e = { } f = {} g = {"a"} g += { } h = 1 h = {  } i += { })", "e=[] f=[] g=[\"a\"] h=[] i=[]"},
+      // The largest numbers of 64 bits stay as they are, as do leading zeros.
+      {"a = 18446744073709551615 b = 0xFFFFFFFFFFFFFFFF c = 01777777777777777777777", "a=-1L b=-1L c=-1L"},
+      {"a = 0x000000000000000000000012 b = 000000000000000000000000000017", "a=18 b=15"},
+  });
+}
+
+// A number beyond 64 bits is no number, however it is written.
+TEST_F(Reader, NumbersTooLargeFor64BitsAreErrors) {
+  expectFails({
+      {"a = 1\nb = 18446744073709551616", "a=1", parseError(2, "number too large")},
+      {"b = 0x10000000000000000", "", parseError(1, "number too large")},
+      {"b = 0x00000000000000001ffffffffffffffff", "", parseError(1, "number too large")},
+      {"b = 02000000000000000000000", "", parseError(1, "number too large")},
+      {"b = - 99999999999999999999", "", parseError(1, "number too large")},
+  });
+  prepare = [](ut_attr_file& d) { d.setSizeSuffixes(true); };
+  expectReads({{"a = 0x3FFFFFFFFFFFFFK b = 0xFFFFFFFFFFFM", "a=-1024L b=-1048576L"}});
+  expectFails({
+      {"a = 0x40000000000000K", "", parseError(1, "number too large")},
+      {"a = 0x100000000000m", "", parseError(1, "number too large")},
   });
 }
 
@@ -61,8 +83,8 @@ TEST_F(Reader, Options) {
 
   prepare = [](ut_attr_file& d) { d.setIntegerLists(true); };
   expectReads({{"n = { 1, -2, 0x10 } n += { 4K } s = { \"a\" }", "n=[1,-2,16,4] s=[\"a\"]"}});
+  expectReads({{"n = { } n += { 1 } m = { }", "n=[1] m=[]"}});
   expectFails({
-      {"n = { }", "", parseError(1, "expected an integer or string")},
       {"n = { 1, \"a\" }", "n=[1]", parseError(1, "expected an integer")},
       {"n = { -\n1 }", "", parseError(1, "unexpected end of line")},
   });
@@ -76,7 +98,9 @@ TEST_F(Reader, AnErrorEndsTheReadAndKeepsWhatWasStored) {
       {"a = -\n1", "", parseError(1, "unexpected end of line")},
       {"a = {\n\"x\" }", "", parseError(1, "unexpected end of line")},
       {"a = { \"x\",\n\"y\" }", "a=[\"x\"]", parseError(1, "unexpected end of line")},
-      {"a = { }", "", parseError(1, "expected a string")},
+      {"a = { }\n}", "a=[]", parseError(2, "unexpected '}'")},
+      {"a = {\n}", "", parseError(1, "unexpected end of line")},
+      {"a = { , \"x\" }", "", parseError(1, "expected a string")},
       {"a = { 1 }", "", parseError(1, "expected a string")},
       {"a = { \"x\" \"y\" }", "a=[\"x\"]", parseError(1, "expected '}'")},
       {"a { b = 1\n", "a{b=1}", parseError(0, "expected '}'")},

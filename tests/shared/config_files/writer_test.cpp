@@ -88,6 +88,43 @@ TEST_F(Writer, FurtherNumbersOfANameReadBackAsFurtherRecords) {
   EXPECT_EQ(treeOf(copy), "x=1 x=2 x=4294967296L y=\"s\" y=5 a{x=3 x=4}");
 }
 
+// Reading takes a number up to 0xffffffff for an int32, and a list needs no element. Every int64 but 0 keeps its kind.
+TEST_F(Writer, NumbersAndEmptyListsReadBackAsTheyWere) {
+  ut_attr_file original("original", nullptr, false);
+  for (const auto& [name, value] : {std::pair{"a", int64_t{0x8000'0000}},
+                                    {"b", int64_t{0xffff'ffff}},
+                                    {"c", int64_t{1}},
+                                    {"d", int64_t{0x1'0000'0000}},
+                                    {"e", int64_t{-1}},
+                                    {"f", INT64_MIN}}) {
+    original.addInt64(name, value);
+  }
+  original.addStringList("s", "x");
+  original.setStringListFrom("s", nullptr);
+  original.addInt32List("n", 1);
+  original.setInt32ListFrom("n", nullptr);
+  original.addInt64("z", 0);
+  const std::string path = dir.path("out");
+  ASSERT_TRUE(original.write(path.c_str()));
+  std::string text = dir.read("out");
+  std::erase(text, '\r');
+  EXPECT_EQ(text,
+            "a = -0xffffffff80000000\nb = -0xffffffff00000001\nc = -0xffffffffffffffff\nd = 0x100000000\n"
+            "e = 0xffffffffffffffff\nf = 0x8000000000000000\ns = { }\nn = { }\nz = 0x0\n");
+
+  for (const bool integer_lists : {false, true}) {
+    ut_attr_file copy("copy", nullptr, false);
+    copy.setIntegerLists(integer_lists);
+    EXPECT_EQ(messagesOf([&] { EXPECT_TRUE(copy.read(path.c_str())); }), "");
+    EXPECT_EQ(treeOf(copy),
+              "a=2147483648L b=4294967295L c=1L d=4294967296L e=-1L f=-9223372036854775808L s=[] n=[] z=0");
+    EXPECT_EQ(copy.getInt64("a", 0, false), 0x8000'0000);
+    const ut_attr* list = copy.findAttr("n");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ut_attr_node::attrKind(list), integer_lists ? kAttrInt32List : kAttrStringList);
+  }
+}
+
 // Reading these texts would expand macros, end lines or, on Windows, end the file, were they written as they are.
 TEST_F(Writer, TextsThatReadingWouldChangeAreEscaped) {
   const std::string path = dir.path("out");
@@ -124,6 +161,17 @@ std::string randomText(std::mt19937& random, int lowest) {
   return text;
 }
 
+// Above 32 bits, up to 0xffffffff, or at an end of the range. Only 0 is left out: no int64 0 can be written, since
+// every text of the value reads as an int32.
+int64_t randomInt64(std::mt19937& random, int32_t number) {
+  constexpr int64_t kEnds[] = {INT64_MIN, INT64_MIN + 1, INT64_MAX, -1, INT32_MIN, 0x8000'0000, 0xffff'ffff, 1};
+  switch (random() % 3) {
+    case 0: return (int64_t{number} | 1) * 0x1'0000'0000 + random() % 1000;
+    case 1: return 1 + static_cast<int64_t>(random() % 0xffff'ffff);
+    default: return kEnds[random() % std::size(kEnds)];
+  }
+}
+
 void fillRandomly(ut_attr_node& node, std::mt19937& random, int depth) {
   for (int i = random() % 6; i > 0; --i) {
     const std::string name = randomText(random, 1) + std::to_string(i);
@@ -134,12 +182,14 @@ void fillRandomly(ut_attr_node& node, std::mt19937& random, int depth) {
         node.setInt32(name.c_str(), number);
         if (number % 2) node.addInt64(name.c_str(), int64_t{number | 1} << 32);
         break;
-      case 2: node.setInt64(name.c_str(), (int64_t{number} | 1) * 0x1'0000'0000 + random() % 1000); break;
+      case 2: node.setInt64(name.c_str(), randomInt64(random, number)); break;
       case 3:
         for (int n = 0; n < i; ++n) node.appendStringList(name.c_str(), randomText(random, 1).c_str());
+        if (random() % 4 == 0) node.setStringListFrom(name.c_str(), nullptr);
         break;
       default:
         for (int n = 0; n < i; ++n) node.appendInt32List(name.c_str(), number >> (8 * n % 32));
+        if (random() % 4 == 0) node.setInt32ListFrom(name.c_str(), nullptr);
     }
   }
   for (int i = depth > 0 ? random() % 4 : 0; i > 0; --i) {

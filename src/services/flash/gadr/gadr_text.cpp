@@ -68,8 +68,11 @@ const char* gadr_parse_hex(const char* text, uint32_t* lo, uint32_t* hi) {
 }
 
 const char* gadr_scan(const char* text, uint32_t scale, gadr* address) {
-  GEN_ASSERT(scale != 0);
-  if (scale == 0) return text;
+  // Only the modes that divide need a scale other than 0; the 64-bit mode reports any but 1.
+  if (!gadr_mode_is_64bit()) {
+    GEN_ASSERT(scale != 0);
+    if (scale == 0) return text;
+  }
   const char* end = gadr_parse_hex(text, &address->lo, &address->hi);
   if (!gadr_mode_is_64bit()) {
     *address = gadr_from_u64(address->lo / scale & offsetMask());

@@ -11,7 +11,7 @@
 const char* gadr_parse_hex(const char* text, uint32_t* lo, uint32_t* hi);
 
 // The same, cut to the mode and divided by `scale`, which must not be 0. The 64-bit mode does not scale, and reports a
-// scale other than 1 as an error.
+// scale other than 1, 0 included, as an error.
 const char* gadr_scan(const char* text, uint32_t scale, gadr* address);
 
 // The same at `*cursor`, which moves on; false when nothing was read.

@@ -215,6 +215,13 @@ TEST(GadrText, ParsesHexadecimalGroups) {
   };
   EXPECT_THAT(stderrOf([&] { EXPECT_THAT(change(scan, 0), ElementsAre(4, 4, 0x20004, 0x1'00040008)); }),
               HasSubstr("[gadr_scan]: illegal scale factor"));
+
+  // The 64-bit mode divides by nothing, so a scale of 0 is as illegal there as any other but 1.
+  const ScopedValue in_64bit_mode(gadrMode, int32_t{GadrMode::k64Bit});
+  gadr address = at(7);
+  EXPECT_THAT(stderrOf([&] { EXPECT_STREQ(gadr_scan("100040008,", 0, &address), ","); }),
+              HasSubstr("[gadr_scan]: illegal scale factor"));
+  EXPECT_EQ(gadr_to_u64(address), 0x1'00040008);
 }
 
 TEST(GadrText, ParsesNumbersOfAnyLength) {
