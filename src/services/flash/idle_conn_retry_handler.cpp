@@ -18,9 +18,5 @@ bool IdleConnRetryHandler::retryOp() {
 }
 
 void IdleConnRetryHandler::waitStep() {
-  IdleNotifier* notifier = IdleNotifier::getGlobal();
-  if (!notifier) return;
-  notifier->notifyIdle(false);
-  notifier->notifyTimers(true);
-  notifier->notifySocketActivity(wait_ms_, true, true);
+  if (IdleNotifier* notifier = IdleNotifier::getGlobal()) notifier->iterateInWait(wait_ms_);
 }

@@ -3,7 +3,8 @@
 #include "shared/libcxxutil/event_loop/timer_listener.h"
 
 // A one-shot timer of the global event loop. Create it with `new`: it deletes itself after `alarm`. Deleting it
-// earlier cancels it. It is a fatal error to use one after the global notifier has gone.
+// earlier cancels it. Once the global notifier has gone, as it has while the library is unloaded, an alarm does
+// nothing: one made then never fires, and the caller deletes it.
 class AlarmHandler : public TimerListener {
  public:
   explicit AlarmHandler(int interval_ms);

@@ -21,9 +21,10 @@ LogSpamLimiter::~LogSpamLimiter() { TWKLogStatsTimerListener::instance().removeL
 
 bool LogSpamLimiter::allow() {
   ++calls_;
+  ++window_calls_;
   if (!enabled_) {
     enableIfQuiet();
-  } else if (calls_ % max_calls_ == 0) {
+  } else if (max_calls_ != 0 && calls_ % max_calls_ == 0) {
     disableIfBusy();
   }
   if (!enabled_) ++blocked_;
@@ -42,6 +43,7 @@ void LogSpamLimiter::disableIfBusy() {
     spam_id_ = ++last_spam_id;
     halyx_log_printf(kCategory, "%I64u: %s, logging disabled", spam_id_, name_.c_str());
   }
+  calls_ = 0;
   startWindow(now);
 }
 
@@ -51,12 +53,12 @@ void LogSpamLimiter::enableIfQuiet() {
   if (elapsed <= window_ms_) return;
   // This is the first call after the window's end, so however busy that was, the time since has been silent.
   const bool silent_for_a_window = elapsed - window_ms_ > window_ms_;
-  if (calls_ >= max_calls_ && !silent_for_a_window) return startWindow(now);
+  if (window_calls_ >= max_calls_ && !silent_for_a_window) return startWindow(now);
   enabled_ = true;
   halyx_log_printf(kCategory, "%I64u: %s, logging enabled, %I64u calls blocked", spam_id_, name_.c_str(), blocked_);
 }
 
 void LogSpamLimiter::startWindow(uint64_t now) {
   window_start_ = now;
-  calls_ = 0;
+  window_calls_ = 0;
 }

@@ -7,7 +7,7 @@
 // has passed with fewer. While it lives, its count of calls is part of the log statistics.
 class LogSpamLimiter {
  public:
-  // `max_calls` must not be 0.
+  // With a `max_calls` of 0 it never switches off.
   LogSpamLimiter(const char* name, const char* stats_name, uint32_t window_ms, uint32_t max_calls);
   ~LogSpamLimiter();
   LogSpamLimiter(const LogSpamLimiter&) = delete;
@@ -16,7 +16,8 @@ class LogSpamLimiter {
   // Counts one call, and says whether it may log.
   [[nodiscard]] bool allow();
 
-  // Logs the number of calls since the last report or the start of the window, and counts from 0 again.
+  // Logs the number of calls since the last report or the last window that started while logging was on, and counts
+  // from 0 again: the calls of a spell with logging off are all counted.
   void reportCalls();
 
  private:
@@ -29,8 +30,9 @@ class LogSpamLimiter {
   uint32_t window_ms_ = 0;
   uint32_t max_calls_ = 0;
   uint64_t window_start_ = 0;  // 0 before the first window
-  uint64_t calls_ = 0;
-  uint64_t blocked_ = 0;  // over its whole life
-  uint64_t spam_id_ = 0;  // pairs a "disabled" record with its "enabled" one
+  uint64_t calls_ = 0;         // for the statistics
+  uint64_t window_calls_ = 0;  // since the window started
+  uint64_t blocked_ = 0;       // over its whole life
+  uint64_t spam_id_ = 0;       // pairs a "disabled" record with its "enabled" one
   bool enabled_ = true;
 };

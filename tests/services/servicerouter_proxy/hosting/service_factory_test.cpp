@@ -4,9 +4,11 @@
 
 #include <optional>
 
+#include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "shared/core/ref.h"
 #include "shared/core/scope_guard.h"
 #include "shared/stp_transport/endpoint/stp_spec_class.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -38,6 +40,18 @@ TEST(ServiceFactory, TheFirstLiveGlobalFactoryOfANameIsFound) {
 
   first.reset();
   EXPECT_EQ(find("a"), &second);
+}
+
+TEST(ServiceFactory, TheFirstMakesTheRouterClientAndLaterOnesShareIt) {
+  inFreshProcess([] {
+    ASSERT_EQ(ServiceRouter_Proxy::instance(), nullptr);
+    const Factory first("first", Factory::kUnlimited, false);
+    ServiceRouter_Proxy* const client = ServiceRouter_Proxy::instance();
+    EXPECT_NE(client, nullptr);
+    EXPECT_FALSE(client->getTransport());
+    const Factory second("second", Factory::kUnlimited, true);
+    EXPECT_EQ(ServiceRouter_Proxy::instance(), client);
+  });
 }
 
 TEST(ServiceFactory, OnlyASuccessCountsAsCreated) {

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "shared/libcxxutil/containers/ut_splay_map.h"
 #include "shared/libcxxutil/containers/ut_splay_set.h"
@@ -71,6 +75,76 @@ TEST(UTSplaySet, StaysCheapWhenSequenceNumbersMakeItAChain) {
   for (int i = 0; i < kCount; ++i) set.insert({i});
   for (int i = 0; i < kCount; ++i) ASSERT_TRUE(set.contains({i}));
   EXPECT_LT(CountedKey::comparisons, 30 * kCount);
+}
+
+// Walks from the largest entry to the smallest along the ring.
+template <typename K>
+std::vector<std::pair<K, int>> backwards(const UTSplayMap<K, int>& map) {
+  std::vector<std::pair<K, int>> entries;
+  for (const auto* node = map.header()->prev; node != map.header(); node = node->prev) {
+    entries.emplace_back(node->element.key, node->element.value);
+  }
+  return entries;
+}
+
+// A seeded run of inserts, look-ups, changes and erasures, now and then a walk in either direction that erases as it
+// goes and searches for other keys, which reshapes the tree under it. After each step the map is walked both ways.
+template <typename K>
+void agreesWithStdMap(K (*key)(int)) {
+  std::mt19937 random(7);
+  UTSplayMap<K, int> map;
+  std::map<K, int> expected;
+  for (int step = 1; step <= 4000; ++step) {
+    const K k = key(static_cast<int>(random() % 128) - 64);
+    const int value = static_cast<int>(random() % 1000);
+    switch (random() % 5) {
+      case 0: expected[k] = map.findOrInsert(k) = value; break;
+      case 1: ASSERT_EQ(map.erase(k), expected.erase(k) == 1); break;
+      case 2: {
+        const int* found = map.find(k);
+        const auto wanted = expected.find(k);
+        ASSERT_EQ(found != nullptr, wanted != expected.end());
+        if (found) {
+          ASSERT_EQ(*found, wanted->second);
+        }
+        break;
+      }
+      default: ASSERT_EQ(map.insert(k, value), expected.emplace(k, value).second);
+    }
+    if (step % 40 == 0) {
+      const int doomed = value % 3;
+      const auto visit = [&](const K& at, int at_value) {
+        const K other = key(static_cast<int>(random() % 128) - 64);
+        ASSERT_EQ(map.contains(other), expected.contains(other));
+        if (at_value % 3 != doomed) return;
+        ASSERT_TRUE(map.erase(at));
+        expected.erase(at);
+      };
+      if (step % 80 == 0) {
+        for (auto entry = map.begin(); entry != map.end();) {
+          const auto [at, at_value] = *entry++;
+          visit(at, at_value);
+        }
+      } else {
+        for (const auto* node = map.header()->prev; node != map.header();) {
+          const auto [at, at_value] = node->element;
+          node = node->prev;
+          visit(at, at_value);
+        }
+      }
+    }
+    ASSERT_EQ(map.count(), std::ssize(expected)) << step;
+    ASSERT_EQ(map.empty(), expected.empty());
+    ASSERT_TRUE(std::ranges::equal(map, expected, [](const auto& entry, const auto& pair) {
+      return entry.key == pair.first && entry.value == pair.second;
+    })) << step;
+    ASSERT_EQ(backwards(map), (std::vector<std::pair<K, int>>(expected.rbegin(), expected.rend()))) << step;
+  }
+}
+
+TEST(UTSplayMap, AgreesWithStdMapWalkedBothWaysAndErasedWhileWalking) {
+  agreesWithStdMap<int>([](int n) { return n; });
+  agreesWithStdMap<UTString>([](int n) { return UTString(std::to_string(n)); });
 }
 
 TEST(UTSplayMap, KeepsValuesInPlaceUnderTheirKeys) {

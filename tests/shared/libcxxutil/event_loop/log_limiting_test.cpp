@@ -36,6 +36,11 @@ TEST(LogSpamLimiter, TheFirstCallsOpenAWindowAndAFullWindowSwitchesOff) {
   });
 }
 
+TEST(LogSpamLimiter, ALimitOfNoCallsNeverSwitchesOff) {
+  LogSpamLimiter limiter("unlimited", "", kHourMs, 0);
+  for (int call = 0; call < 500; ++call) ASSERT_TRUE(limiter.allow()) << call;
+}
+
 TEST(LogSpamLimiter, SlowCallsAreNeverBlocked) {
   LogSpamLimiter limiter("slow", "", 1, 1);
   for (int call = 0; call < 3; ++call) {
@@ -92,6 +97,24 @@ TEST(LogStats, ReportsTheLivingLimitersEverySecondAndCountsAnew) {
     stats.timerExpired(0);
     EXPECT_THAT(log.counters(), ElementsAre(Pair("Stats__kept", 3), Pair("Stats__gone", 0), Pair("Stats__kept", 0)));
   });
+}
+
+TEST(LogStats, CountEveryCallOfASpellWithLoggingOff) {
+  const HostLog log;
+  LogSpamLimiter limiter("spinning", "Stats__spinning", 20, 5);
+  // Blocked for five windows and more; a stall that lets it switch on again starts over.
+  int64_t blocked_calls = 0;
+  for (bool stayed_off = false; !stayed_off;) {
+    spinUntilBlocked(limiter);
+    stayed_off = true;
+    blocked_calls = 0;
+    for (const auto end = std::chrono::steady_clock::now() + 120ms;
+         stayed_off && std::chrono::steady_clock::now() < end; ++blocked_calls) {
+      stayed_off = !limiter.allow();
+    }
+  }
+  limiter.reportCalls();
+  EXPECT_THAT(log.counters(), ElementsAre(Pair("Stats__spinning", blocked_calls)));
 }
 
 TEST(LogBlock, LeavesOnlyAScopeThatItEntered) {

@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "shared/libcxxutil/event_loop/alarm_handler.h"
 #include "shared/libcxxutil/event_loop/timer_list.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -118,13 +119,19 @@ TEST(Alarm, FiresOnceAtTopLevelAndDeletesItself) {
   EXPECT_EQ(loop.getListenerCount(), before);
 }
 
-TEST(AlarmDeathTest, NeedsTheGlobalNotifier) {
-  const auto setAlarmTooLate = [] {
-    delete IdleNotifier::getGlobal();
+TEST(Alarm, DoesNothingOnceTheGlobalNotifierHasGone) {
+  inFreshProcess([] {
     Calls calls;
-    FakeAlarm alarm(&calls, "late");
-  };
-  EXPECT_EXIT(setAlarmTooLate(), testing::ExitedWithCode(1), "Unable to get IdleNotifier in AlarmHandler");
+    auto* early = new FakeAlarm(&calls, "early");
+    delete IdleNotifier::getGlobal();
+    auto* late = new FakeAlarm(&calls, "late");
+    for (FakeAlarm* alarm : {early, late}) {
+      alarm->restart();
+      delete alarm;
+    }
+    EXPECT_THAT(calls, ElementsAre("early.deleted", "late.deleted"));
+    EXPECT_EQ(IdleNotifier::getGlobal(), nullptr);
+  });
 }
 
 }  // namespace
