@@ -40,11 +40,23 @@ class TcmErase {
   }
 
   void eraseThroughSequencer() {
-    const auto number = static_cast<uint32_t>(number_);
-    const uint32_t selector = info_.sysidr == sysc::kFirstSilicon ? 1u << (number + eefcfg::kEraseBlockShift) % 32
-                                                                  : number << eefcfg::kEraseBlockShift;
-    probe_.write32(info_.eefcfg_base + eefcfg::kEraseRequest, eefcfg::kEraseOpcode | selector);
+    const std::optional<uint32_t> selector = eraseSelector();
+    if (!selector) {
+      return probe_.outcome().fail(EInfoId::kBadRequest,
+                                   "Block %d lies beyond the blocks that the erase register can select", number_);
+    }
+    probe_.write32(info_.eefcfg_base + eefcfg::kEraseRequest, eefcfg::kEraseOpcode | *selector);
     waitUntilDone(info_.eefcfg_base + eefcfg::kStatus);
+  }
+
+  // The block's field of the erase register: one bit of it on first silicon, the block's number elsewhere. None for
+  // a block that the field cannot hold, which would otherwise select another block.
+  std::optional<uint32_t> eraseSelector() const {
+    const bool one_hot = info_.sysidr == sysc::kFirstSilicon;
+    const int64_t blocks = one_hot ? eefcfg::kEraseBlockBits : int64_t{1} << eefcfg::kEraseBlockBits;
+    if (number_ < 0 || number_ >= blocks) return std::nullopt;
+    const auto number = static_cast<uint32_t>(number_);
+    return (one_hot ? 1u << number : number) << eefcfg::kEraseBlockShift;
   }
 
   void eraseLargeSector() {

@@ -87,6 +87,29 @@ TEST_F(Guards, SflashIsRefusedWhicheverBlockIsNamed) {
   expectRefused(rig, 0x16FFFE00, Bytes(516), sflashText("0x16fffe00"));
 }
 
+// The erase register of work flash selects a block in its upper half: first silicon by one bit of it, other parts
+// by number. A block that it cannot hold would select another.
+TEST_F(Guards, AWorkFlashBlockThatTheEraseRegisterCannotSelectIsRefused) {
+  for (const auto& [kind, block] : {std::pair("work_one_hot", 16),
+                                    {"work_one_hot", 32},
+                                    {"work_one_hot", -1},
+                                    {"work_64", 0x10000},
+                                    {"work_64", -1}}) {
+    Rig rig(*library_, bankKind(kind));
+    const Rig::Snapshot before = rig.allFlash();
+    rig.block = block;
+    EXPECT_EQ(rig.erase(), (Error{4, "Block " + std::to_string(block) +
+                                         " lies beyond the blocks that the erase register can select"}))
+        << kind;
+    EXPECT_TRUE(rig.allFlash() == before) << kind << ' ' << block;
+  }
+  for (const auto& [kind, block] : {std::pair("work_one_hot", 15), {"work_64", 0xFFFF}}) {
+    Rig rig(*library_, bankKind(kind));
+    rig.block = block;
+    EXPECT_EQ(rig.erase(), kNoError) << kind << ' ' << block;
+  }
+}
+
 TEST_F(Guards, MisshapenCopiesAreRefused) {
   Rig tcm(*library_, bankKind("uniform"));
   expectRefused(tcm, tcm.address(), Bytes(24), "The flash program buffer is not a multiple of 128 bits");
