@@ -18,9 +18,10 @@ namespace {
 class TcmErase {
  public:
   TcmErase(Probe& probe, uint64_t bi, int32_t number, const dor4aze_arch_info& info)
-      : probe_(probe), bi_(bi), number_(number), info_(info), block_(bi, number, info) {}
+      : probe_(probe), bi_(bi), number_(number), info_(info), block_(bi, number, info, probe.outcome()) {}
 
   void run() {
+    if (probe_.failed()) return;
     if (info_.flags.no_small_sectors) return eraseUniformSector();
     if (info_.eeflash && !info_.has_she) return eraseEepromSector();
     if (info_.eeflash || info_.flags.wflash) return eraseThroughSequencer();

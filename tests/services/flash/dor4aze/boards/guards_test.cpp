@@ -323,4 +323,15 @@ TEST(UnansweredQueries, ABlockOfUnknownExtentIsNeitherGoodNorErased) {
   EXPECT_EQ(code.host.blockCrc(code.bank, code.block).error, no_size);
   leave_unanswered(code, "f2_block_address");
   EXPECT_EQ(code.erase(), (sim::Error{-1, "The host gave no address for block 1"}));
+
+  // TCM flash, in each way that its erase and programming use the address.
+  for (const char* kind : {"uniform", "interleaved", "small_b", "mirrored_small", "eeprom", "work_64"}) {
+    Rig tcm(*library, bankKind(kind));
+    const Rig::Snapshot before = tcm.allFlash();
+    leave_unanswered(tcm, "f2_block_address");
+    const sim::Error no_address = {-1, "The host gave no address for block " + std::to_string(tcm.block)};
+    EXPECT_EQ(tcm.erase(), no_address) << kind;
+    EXPECT_EQ(tcm.copy(tcm.address(), pattern(16)), no_address) << kind;
+    EXPECT_TRUE(tcm.allFlash() == before) << kind;
+  }
 }
