@@ -285,6 +285,16 @@ TEST_F(Defects, RomFailuresBecomeTheirTexts) {
     EXPECT_EQ(rig.host.blockErased(rig.bank, rig.block).error, error);
     EXPECT_EQ(rig.host.blankMap(rig.bank, rig.block, 4, 64).error, error);
   }
+
+  // A status of 0, which no ROM writes, as a host gives it that leaves the register unread.
+  rig.board->defects = {};
+  rig.host.on_call = [](sim::HostCall& call) {
+    if (call.name == "target_regread" && call.fields.string("regname") == "r0") call.answer = sim::Body();
+  };
+  const Error unknown = {-1, "Unknown error"};
+  EXPECT_EQ(rig.erase(), unknown);
+  EXPECT_EQ(rig.host.blockErased(rig.bank, rig.block).error, unknown);
+  EXPECT_EQ(rig.host.blankMap(rig.bank, rig.block, 4, 64).error, unknown);
 }
 
 TEST_F(Defects, AFailedCrcNamesTheWordThatCannotBeRead) {
