@@ -14,6 +14,9 @@
 
 namespace {
 
+// Longer than any block takes to erase, for a host that sets no limit of its own.
+constexpr int64_t kEraseLimitWithoutHostS = 60;
+
 // The erase of one block of TCM flash, which the driver does itself, one access at a time.
 class TcmErase {
  public:
@@ -87,13 +90,14 @@ class TcmErase {
     probe_.write32(sector, tcm::kEraseSector);
   }
 
-  // All waits of one erase share the host's time limit, and a second more. The limit is measured on a clock that
-  // setting the time of day does not move.
+  // All waits of one erase share the host's time limit and a second more, or the driver's own limit when the host
+  // gives none (0, or no such call). The limit is measured on a clock that setting the time of day does not move.
   void waitUntilDone(uint32_t status_register) {
     if (probe_.failed()) return;
     if (!deadline_) {
-      const int64_t limit_ms = (int64_t{host_get_block_erase_timeout_s(bi_)} + 1) * 1000;
-      deadline_.emplace(static_cast<int>(std::clamp<int64_t>(limit_ms, 0, INT_MAX)));
+      const int64_t host_limit_s = host_get_block_erase_timeout_s(bi_);
+      const int64_t limit_s = host_limit_s == 0 ? kEraseLimitWithoutHostS : host_limit_s + 1;
+      deadline_.emplace(static_cast<int>(std::clamp<int64_t>(limit_s * 1000, 0, INT_MAX)));
     }
     while (!probe_.failed() && !(probe_.read32(status_register) & tcm::kDone)) {
       if (deadline_->hasPassed()) probe_.outcome().fail(EInfoId::kFailed, "Timeout erasing block %d", number_);
