@@ -14,13 +14,17 @@
 
 namespace {
 
+// Longer than any block takes to erase, for a host that sets no limit of its own.
+constexpr int64_t kEraseLimitWithoutHostS = 60;
+
 // The erase of one block of TCM flash, which the driver does itself, one access at a time.
 class TcmErase {
  public:
   TcmErase(Probe& probe, uint64_t bi, int32_t number, const dor4aze_arch_info& info)
-      : probe_(probe), bi_(bi), number_(number), info_(info), block_(bi, number, info) {}
+      : probe_(probe), bi_(bi), number_(number), info_(info), block_(bi, number, info, probe.outcome()) {}
 
   void run() {
+    if (probe_.failed()) return;
     if (info_.flags.no_small_sectors) return eraseUniformSector();
     if (info_.eeflash && !info_.has_she) return eraseEepromSector();
     if (info_.eeflash || info_.flags.wflash) return eraseThroughSequencer();
@@ -40,11 +44,23 @@ class TcmErase {
   }
 
   void eraseThroughSequencer() {
-    const auto number = static_cast<uint32_t>(number_);
-    const uint32_t selector = info_.sysidr == sysc::kFirstSilicon ? 1u << (number + eefcfg::kEraseBlockShift) % 32
-                                                                  : number << eefcfg::kEraseBlockShift;
-    probe_.write32(info_.eefcfg_base + eefcfg::kEraseRequest, eefcfg::kEraseOpcode | selector);
+    const std::optional<uint32_t> selector = eraseSelector();
+    if (!selector) {
+      return probe_.outcome().fail(EInfoId::kBadRequest,
+                                   "Block %d lies beyond the blocks that the erase register can select", number_);
+    }
+    probe_.write32(info_.eefcfg_base + eefcfg::kEraseRequest, eefcfg::kEraseOpcode | *selector);
     waitUntilDone(info_.eefcfg_base + eefcfg::kStatus);
+  }
+
+  // The block's field of the erase register: one bit of it on first silicon, the block's number elsewhere. None for
+  // a block that the field cannot hold, which would otherwise select another block.
+  std::optional<uint32_t> eraseSelector() const {
+    const bool one_hot = info_.sysidr == sysc::kFirstSilicon;
+    const int64_t blocks = one_hot ? eefcfg::kEraseBlockBits : int64_t{1} << eefcfg::kEraseBlockBits;
+    if (number_ < 0 || number_ >= blocks) return std::nullopt;
+    const auto number = static_cast<uint32_t>(number_);
+    return (one_hot ? 1u << number : number) << eefcfg::kEraseBlockShift;
   }
 
   void eraseLargeSector() {
@@ -74,13 +90,14 @@ class TcmErase {
     probe_.write32(sector, tcm::kEraseSector);
   }
 
-  // All waits of one erase share the host's time limit, and a second more. The limit is measured on a clock that
-  // setting the time of day does not move.
+  // All waits of one erase share the host's time limit and a second more, or the driver's own limit when the host
+  // gives none (0, or no such call). The limit is measured on a clock that setting the time of day does not move.
   void waitUntilDone(uint32_t status_register) {
     if (probe_.failed()) return;
     if (!deadline_) {
-      const int64_t limit_ms = (int64_t{host_get_block_erase_timeout_s(bi_)} + 1) * 1000;
-      deadline_.emplace(static_cast<int>(std::clamp<int64_t>(limit_ms, 0, INT_MAX)));
+      const int64_t host_limit_s = host_get_block_erase_timeout_s(bi_);
+      const int64_t limit_s = host_limit_s == 0 ? kEraseLimitWithoutHostS : host_limit_s + 1;
+      deadline_.emplace(static_cast<int>(std::clamp<int64_t>(limit_s * 1000, 0, INT_MAX)));
     }
     while (!probe_.failed() && !(probe_.read32(status_register) & tcm::kDone)) {
       if (deadline_->hasPassed()) probe_.outcome().fail(EInfoId::kFailed, "Timeout erasing block %d", number_);

@@ -49,7 +49,8 @@ inline constexpr uint32_t kModeOnForWriting = 1 << 8;
 inline constexpr uint32_t kStatus = 0x28;
 inline constexpr uint32_t kEraseRequest = 0x54;
 inline constexpr uint32_t kEraseOpcode = 2;
-inline constexpr uint32_t kEraseBlockShift = 16;
+inline constexpr uint32_t kEraseBlockShift = 16;  // the upper half selects the block
+inline constexpr uint32_t kEraseBlockBits = 16;
 }  // namespace eefcfg
 
 // The flash arrays behind both controllers.

@@ -76,7 +76,8 @@ void programTcm(Probe& probe, uint64_t bi, int32_t number, const dor4aze_arch_in
   checkAlignment(copy, probe.outcome());
   if (probe.failed()) return;
 
-  const TcmBlock block(bi, number, info);
+  const TcmBlock block(bi, number, info, probe.outcome());
+  if (probe.failed()) return;
   const uint64_t destination = block.writable(copy.flash_address);
   if (info.flags.no_small_sectors && !info.flags.write_sdr) {
     guardSdr(probe, copy, destination);

@@ -1,10 +1,11 @@
 #include "services/flash/dor4aze/tcm_block.h"
 
+#include "services/flash/dor4aze/block_extent.h"
 #include "services/flash/driver_api/driver_api.h"
 
-TcmBlock::TcmBlock(uint64_t bi, int32_t block, const dor4aze_arch_info& info)
+TcmBlock::TcmBlock(uint64_t bi, int32_t block, const dor4aze_arch_info& info, Outcome& outcome)
     : bank_base_(host_get_base_address(dor4aze_bank_of_block(bi, block))),
-      address_(host_f2_block_address(bi, block)),
+      address_(addressOfBlock(bi, block, outcome)),
       mirror_shift_(info.flags.mirror ? info.mirror - bank_base_ : 0),
       two_arrays_(info.has_flash_b) {
   const uint32_t offset = host_f2_block_offset(bi, block);

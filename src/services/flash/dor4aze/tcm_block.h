@@ -4,12 +4,13 @@
 
 #include "services/flash/dor4aze/arch_info.h"
 #include "services/flash/dor4aze/hardware.h"
+#include "services/flash/dor4aze/outcome.h"
 
 // Where a block of TCM flash lies, and among which kind of sectors.
 class TcmBlock {
  public:
-  // Asks the host.
-  TcmBlock(uint64_t bi, int32_t block, const dor4aze_arch_info& info);
+  // Asks the host. A host that gives no address for the block fails `outcome`: nothing is to be sent then.
+  TcmBlock(uint64_t bi, int32_t block, const dor4aze_arch_info& info, Outcome& outcome);
 
   uint64_t bankBase() const { return bank_base_; }
 

@@ -113,6 +113,29 @@ TEST_F(Guards, AnSflashRowIsProgrammedWithinTheRamThatTheHostGives) {
   EXPECT_EQ(rig.host.debugger().upload(end, beyond.size()), beyond);
 }
 
+// The erase register of work flash selects a block in its upper half: first silicon by one bit of it, other parts
+// by number. A block that it cannot hold would select another.
+TEST_F(Guards, AWorkFlashBlockThatTheEraseRegisterCannotSelectIsRefused) {
+  for (const auto& [kind, block] : {std::pair("work_one_hot", 16),
+                                    {"work_one_hot", 32},
+                                    {"work_one_hot", -1},
+                                    {"work_64", 0x10000},
+                                    {"work_64", -1}}) {
+    Rig rig(*library_, bankKind(kind));
+    const Rig::Snapshot before = rig.allFlash();
+    rig.block = block;
+    EXPECT_EQ(rig.erase(), (Error{4, "Block " + std::to_string(block) +
+                                         " lies beyond the blocks that the erase register can select"}))
+        << kind;
+    EXPECT_TRUE(rig.allFlash() == before) << kind << ' ' << block;
+  }
+  for (const auto& [kind, block] : {std::pair("work_one_hot", 15), {"work_64", 0xFFFF}}) {
+    Rig rig(*library_, bankKind(kind));
+    rig.block = block;
+    EXPECT_EQ(rig.erase(), kNoError) << kind << ' ' << block;
+  }
+}
+
 TEST_F(Guards, MisshapenCopiesAreRefused) {
   Rig tcm(*library_, bankKind("uniform"));
   expectRefused(tcm, tcm.address(), Bytes(24), "The flash program buffer is not a multiple of 128 bits");
@@ -288,6 +311,16 @@ TEST_F(Defects, RomFailuresBecomeTheirTexts) {
     EXPECT_EQ(rig.host.blockErased(rig.bank, rig.block).error, error);
     EXPECT_EQ(rig.host.blankMap(rig.bank, rig.block, 4, 64).error, error);
   }
+
+  // A status of 0, which no ROM writes, as a host gives it that leaves the register unread.
+  rig.board->defects = {};
+  rig.host.on_call = [](sim::HostCall& call) {
+    if (call.name == "target_regread" && call.fields.string("regname") == "r0") call.answer = sim::Body();
+  };
+  const Error unknown = {-1, "Unknown error"};
+  EXPECT_EQ(rig.erase(), unknown);
+  EXPECT_EQ(rig.host.blockErased(rig.bank, rig.block).error, unknown);
+  EXPECT_EQ(rig.host.blankMap(rig.bank, rig.block, 4, 64).error, unknown);
 }
 
 TEST_F(Defects, AFailedCrcNamesTheWordThatCannotBeRead) {
@@ -326,4 +359,15 @@ TEST(UnansweredQueries, ABlockOfUnknownExtentIsNeitherGoodNorErased) {
   EXPECT_EQ(code.host.blockCrc(code.bank, code.block).error, no_size);
   leave_unanswered(code, "f2_block_address");
   EXPECT_EQ(code.erase(), (sim::Error{-1, "The host gave no address for block 1"}));
+
+  // TCM flash, in each way that its erase and programming use the address.
+  for (const char* kind : {"uniform", "interleaved", "small_b", "mirrored_small", "eeprom", "work_64"}) {
+    Rig tcm(*library, bankKind(kind));
+    const Rig::Snapshot before = tcm.allFlash();
+    leave_unanswered(tcm, "f2_block_address");
+    const sim::Error no_address = {-1, "The host gave no address for block " + std::to_string(tcm.block)};
+    EXPECT_EQ(tcm.erase(), no_address) << kind;
+    EXPECT_EQ(tcm.copy(tcm.address(), pattern(16)), no_address) << kind;
+    EXPECT_TRUE(tcm.allFlash() == before) << kind;
+  }
 }

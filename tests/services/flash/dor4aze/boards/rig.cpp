@@ -37,9 +37,9 @@ sim::Bytes pattern(size_t bytes, unsigned seed) {
   return data;
 }
 
-Rig::Rig(sim::Library& library, const BankKind& kind)
+Rig::Rig(sim::Library& library, const BankKind& kind, const std::set<std::string>& lacking)
     : board(sim::makeBoard(kind.board)),
-      host(library, *board),
+      host(library, *board, "dor4azeFlash_so", lacking),
       programmer(host, sim::chipDirectory()),
       bank(programmer.open(kind.base, kind.option)),
       block(kind.block) {

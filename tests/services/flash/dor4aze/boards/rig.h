@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ sim::Bytes pattern(size_t bytes, unsigned seed = 1);
 struct Rig {
   using Snapshot = std::vector<sim::Bytes>;
 
-  Rig(sim::Library& library, const BankKind& kind);
+  // `lacking` are host calls that the host does not know.
+  Rig(sim::Library& library, const BankKind& kind, const std::set<std::string>& lacking = {});
 
   uint64_t address() const { return bank.addressOf(block); }
   uint32_t blockBytes() const { return bank.block(block).bytes; }
