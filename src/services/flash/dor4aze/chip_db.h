@@ -9,5 +9,6 @@ void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, b
                              bool* geometry_selected, const char* userdir, const char* sitedir,
                              const char* sitedefaultdir);
 
-// Makes the database of every readable copy of `file` in the three directories. Where they differ, the last one holds.
+// Makes the database of every readable copy of `file` in the three directories. Where they differ, the last one holds;
+// unnamed geometry items, which cannot be told apart, are those of the last copy that lists any.
 void dor4aze_load_chip_db(const char* file, const char* userdir, const char* sitedir, const char* sitedefaultdir);
