@@ -106,7 +106,10 @@ void logIds(uint64_t ti, const dor4aze_arch_info& info) {
 void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, bool* /*algorithms_selected*/,
                              bool* geometry_selected, const char* userdir, const char* sitedir,
                              const char* sitedefaultdir) {
-  if (!dor4aze_chip_db) dor4aze_load_chip_db(kChipFile, userdir, sitedir, sitedefaultdir);
+  // A database without chips is looked for again: the host may have named no directory yet, or the file may be new.
+  if (!dor4aze_chip_db || !chipsOf(*dor4aze_chip_db)) {
+    dor4aze_load_chip_db(kChipFile, userdir, sitedir, sitedefaultdir);
+  }
   const uint64_t bi = host_get_bi(ti, bank);
   const uint64_t base = host_get_base_address(bi);
   Outcome reading;

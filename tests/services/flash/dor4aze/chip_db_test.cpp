@@ -151,9 +151,11 @@ TEST_F(ChipDb, ARecordThatTheHostDoesNotGiveIsNotOverwritten) {
   EXPECT_TRUE(regions_.empty());
 }
 
-TEST_F(ChipDb, NoDatabaseIsAWarning) {
+TEST_F(ChipDb, NoDatabaseIsAWarningAndIsLookedForAgain) {
   EXPECT_EQ(host_.findChip(bank(), {}), (Selection{false, true, false}));
   EXPECT_EQ(host_.debugger().console, "!Warning: No chip definitions found for DOR4AZE flash\n");
+  write("user", R"(late { cpu_name = "late" })");
+  EXPECT_EQ(nameOfMatch(bank()), "Detected late Module\n");
 }
 
 TEST_F(ChipDb, ADirectoryThatTheHostDoesNotNameIsNotTheWorkingDirectory) {

@@ -87,6 +87,22 @@ TEST_P(ChipDatabase, TwoCopiesOfTheDatabaseDefineEachBlockOnce) {
   }
 }
 
+// A first request that finds no database, for want of a directory or of the file, does not stop the next from
+// finding one.
+TEST_P(ChipDatabase, ADatabaseThatWasNotThereIsLookedForAgain) {
+  sim::Bank& bank = detect("r100", kR100Code);
+  const std::string none = "!Warning: No chip definitions found for DOR4AZE flash\n";
+  EXPECT_EQ(host_->findChip(bank, {}), (Selection{false, true, false}));
+  EXPECT_EQ(host_->debugger().console, none);
+  EXPECT_EQ(find(bank), (Selection{false, true, false}));
+  EXPECT_EQ(host_->debugger().console, none);
+
+  write("site", boardsDatabase());
+  EXPECT_EQ(find(bank), (Selection{true, true, true}));
+  EXPECT_EQ(host_->debugger().console, "Detected SIM-R100 Module\n");
+  EXPECT_EQ(bank.blocks.size(), 7u);
+}
+
 INSTANTIATE_TEST_SUITE_P(, ChipDatabase, testing::ValuesIn(allBuilds()),
                          [](const auto& test) { return std::string(nameOf(test.param)); });
 
