@@ -124,7 +124,7 @@ void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, b
        entry = entry->nextSibling(/*skip_hidden=*/false)) {
     if (!fits(*entry, info, base)) continue;
     complete(info, *entry);
-    dor4aze_apply_geometry(entry, bi, geometry_selected, defaultPageBytes(info));
+    dor4aze_apply_geometry(entry, ti, bank, bi, geometry_selected, defaultPageBytes(info));
 
     char complaint[kRamTextBytes] = {};
     const bool has_ram = dor4aze_ram_ok(bi, complaint);

@@ -103,6 +103,28 @@ TEST_P(ChipDatabase, ADatabaseThatWasNotThereIsLookedForAgain) {
   EXPECT_EQ(bank.blocks.size(), 7u);
 }
 
+TEST_P(ChipDatabase, ADeviceNarrowerThanItsChipGetsNoBlocks) {
+  write("default", boardsDatabase());
+  const struct {
+    uint32_t device_bits;
+    bool device_bits_fail;
+    const char* warning;
+  } cases[] = {{8, false, "!Warning: A device of 8 bits cannot hold chips of 16 bits; the bank has no erase blocks\n"},
+               {32, true, "!Warning: A device of 0 bits cannot hold chips of 16 bits; the bank has no erase blocks\n"}};
+  for (const auto& narrow : cases) {
+    SCOPED_TRACE(narrow.warning);
+    sim::Bank& bank = detect("r100", kR100Code);
+    bank.device_bits = narrow.device_bits;
+    bank.chip_bits = 16;
+    host_->on_call = [&](sim::HostCall& call) {
+      if (narrow.device_bits_fail && call.name == "get_device_bits") call.failure = "no";
+    };
+    EXPECT_EQ(find(bank), (Selection{true, true, false}));
+    EXPECT_EQ(host_->debugger().console, std::string(narrow.warning) + "Detected SIM-R100 Module\n");
+    EXPECT_TRUE(bank.blocks.empty());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, ChipDatabase, testing::ValuesIn(allBuilds()),
                          [](const auto& test) { return std::string(nameOf(test.param)); });
 
