@@ -50,8 +50,9 @@ class Regions {
 
   [[nodiscard]] bool add(ut_attr_node& item, int32_t default_page_bytes) {
     const int32_t count = item.getInt32Required("count", -1);
-    const int64_t size = sizeOf(item);
-    if (count < 0 || size <= 0 || size > INT32_MAX) {
+    // An empty run has no blocks, so its size does not matter.
+    const int64_t size = count == 0 ? 0 : sizeOf(item);
+    if (count < 0 || (count > 0 && (size <= 0 || size > INT32_MAX))) {
       // The reader has warned of one that is missing.
       if (item.hasAttr("count") && item.hasAttr("size")) warn(item, "\"%s\": has no usable count and size");
       return false;
@@ -60,6 +61,7 @@ class Regions {
       warn(item, "\"%s\": cannot process geometry entries out of order");
       return false;
     }
+    if (count == 0) return true;
     send(count, static_cast<uint32_t>(size * interleave_), item.getBool("valid", true),
          item.getInt32("page_bytes", default_page_bytes));
     return true;

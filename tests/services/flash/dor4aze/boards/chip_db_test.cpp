@@ -87,6 +87,21 @@ TEST_P(ChipDatabase, TwoCopiesOfTheDatabaseDefineEachBlockOnce) {
   }
 }
 
+TEST_P(ChipDatabase, AnEmptyRunLeavesTheItemsAfterIt) {
+  write("user", R"(dor4aze_chips {
+                     r100_code {
+                       cpu_name = "SIM-R100"; sysidr = 0x20000100; base = 0x01000000
+                       small_a_off = 0x18000; small_b_off = 0x1C000
+                       geometry { { count = 3; size = "32KB" } { count = 0; size = 0 } { count = 4; size = "8KB" } }
+                     }
+                   })");
+  sim::Bank& bank = detect("r100", kR100Code);
+  EXPECT_EQ(find(bank), (Selection{true, true, true}));
+  EXPECT_EQ(bank.blocks.size(), 7u);
+  EXPECT_EQ(bank.block(6).offset, 3 * 0x8000u + 3 * 0x2000u);
+  expectProgrammable(bank, 6);
+}
+
 // A first request that finds no database, for want of a directory or of the file, does not stop the next from
 // finding one.
 TEST_P(ChipDatabase, ADatabaseThatWasNotThereIsLookedForAgain) {
