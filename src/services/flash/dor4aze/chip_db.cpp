@@ -115,7 +115,7 @@ void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, b
   Outcome reading;
   auto info = dor4aze_arch_info::load(bi, reading);
   // Written back, a record that was not read would wipe out what detection found.
-  if (reading.failed()) return;
+  if (reading.failed()) return print(ti, bank, /*is_error=*/true, "%s\n", reading.record()->str);
   ut_attr_node* chips = chipsOf(*dor4aze_chip_db);
   if (!chips) return print(ti, bank, /*is_error=*/true, "Warning: No chip definitions found for DOR4AZE flash\n");
 

@@ -4,7 +4,8 @@
 
 // Matches a detected bank against the chip database, which the first call loads, and every later one as long as it
 // holds no chips. The first entry that fits, and whose target has the RAM, completes the bank's record and defines its
-// erase blocks. A directory that is null or empty is left out.
+// erase blocks. A directory that is null or empty is left out. A bank whose record the host does not give is left as it
+// is, and the user told why.
 void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, bool* algorithms_selected,
                              bool* geometry_selected, const char* userdir, const char* sitedir,
                              const char* sitedefaultdir);

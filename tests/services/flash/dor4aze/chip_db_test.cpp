@@ -139,16 +139,21 @@ TEST_F(ChipDb, ARecordThatTheHostDoesNotGiveIsNotOverwritten) {
   sim::Bank& detected = bank({{kSysidr, 0x1234}, {kTcfcfg, 0xB0411000}});
   const std::vector<uint32_t> before = detected.arch_info;
   const auto recording = host_.on_call;
-  bool stored = false;
-  host_.on_call = [&](sim::HostCall& call) {
-    if (call.name == "get_arch_info") call.answer = sim::Body().counted("arch_info", std::vector<uint32_t>{});
-    stored = stored || call.name == "set_arch_info";
-    recording(call);
-  };
-  EXPECT_EQ(find(detected), (Selection{false, true, false}));
-  EXPECT_FALSE(stored);
-  EXPECT_EQ(detected.arch_info, before);
-  EXPECT_TRUE(regions_.empty());
+  for (const size_t words : {0, 12}) {
+    bool stored = false;
+    host_.on_call = [&](sim::HostCall& call) {
+      if (call.name == "get_arch_info") {
+        call.answer = sim::Body().counted("arch_info", std::vector(before.begin(), before.begin() + words));
+      }
+      stored = stored || call.name == "set_arch_info";
+      recording(call);
+    };
+    EXPECT_EQ(find(detected), (Selection{false, true, false})) << words;
+    EXPECT_EQ(host_.debugger().console, "!The host gave no record of the flash bank\n");
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(detected.arch_info, before);
+    EXPECT_TRUE(regions_.empty());
+  }
 }
 
 TEST_F(ChipDb, NoDatabaseIsAWarningAndIsLookedForAgain) {

@@ -140,6 +140,22 @@ TEST_P(ChipDatabase, ADeviceNarrowerThanItsChipGetsNoBlocks) {
   }
 }
 
+// A record of fewer words than detection fills cannot be matched, nor stored back without losing what it lacks.
+TEST_P(ChipDatabase, ABankWhoseRecordTheHostDoesNotGiveIsLeftAndTheUserTold) {
+  write("user", boardsDatabase());
+  sim::Bank& bank = detect("r100", kR100Code);
+  const std::vector<uint32_t> detected = bank.arch_info;
+  host_->on_call = [&](sim::HostCall& call) {
+    if (call.name == "get_arch_info") {
+      call.answer = sim::Body().counted("arch_info", std::vector(detected.begin(), detected.begin() + 12));
+    }
+  };
+  EXPECT_EQ(find(bank), (Selection{false, true, false}));
+  EXPECT_EQ(host_->debugger().console, "!The host gave no record of the flash bank\n");
+  EXPECT_EQ(bank.arch_info, detected);
+  EXPECT_TRUE(bank.blocks.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(, ChipDatabase, testing::ValuesIn(allBuilds()),
                          [](const auto& test) { return std::string(nameOf(test.param)); });
 
