@@ -1,6 +1,8 @@
 #include "services/flash/dor4aze/chip_db.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "services/flash/dor4aze/arch_info.h"
 #include "services/flash/dor4aze/geometry.h"
@@ -61,6 +63,38 @@ void print(uint64_t ti, int32_t bank, bool is_error, const char* format, const c
   host_print_string(ti, bank, OwnedString(gen_asprintf(format, text)).get(), is_error, /*verbose_only=*/false);
 }
 
+ut_attr_node* chipsOf(const ut_attr_file& db) { return db.root()->findChild("dor4aze_chips"); }
+
+// The items without a name of each geometry in the database.
+using UnnamedItems = std::map<ut_attr_node*, std::vector<ut_attr_node*>>;
+
+UnnamedItems unnamedItems(const ut_attr_file& db) {
+  UnnamedItems items;
+  ut_attr_node* chips = chipsOf(db);
+  if (!chips) return items;
+  for (ut_attr_node* entry = chips->firstChild(/*skip_hidden=*/false); entry;
+       entry = entry->nextSibling(/*skip_hidden=*/false)) {
+    ut_attr_node* geometry = entry->findChild("geometry");
+    if (!geometry) continue;
+    std::vector<ut_attr_node*>& unnamed = items[geometry];
+    for (ut_attr_node* item = geometry->firstChild(/*skip_hidden=*/false); item;
+         item = item->nextSibling(/*skip_hidden=*/false)) {
+      if (!item->name()[0]) unnamed.push_back(item);
+    }
+  }
+  return items;
+}
+
+// A copy that lists unnamed items in a geometry replaces those of the copies read before it. Nothing can tell two
+// unnamed items apart, so merging them would add the bank's blocks up.
+void keepLatestUnnamedItems(const UnnamedItems& before, const UnnamedItems& after) {
+  for (const auto& [geometry, earlier] : before) {
+    const auto now = after.find(geometry);
+    if (now == after.end() || now->second.size() == earlier.size()) continue;
+    for (ut_attr_node* item : earlier) geometry->removeChild(item, /*destroy=*/true);
+  }
+}
+
 void logIds(uint64_t ti, const dor4aze_arch_info& info) {
   const OwnedString text(gen_asprintf("Matching sysidr=0x%x, fmidr=0x%x, eeflash=%d, tvii_famid=0x%x, tvii_silid=0x%x",
                                       info.sysidr, info.fmidr, info.eeflash, info.tvii_famid, info.tvii_silid));
@@ -72,14 +106,17 @@ void logIds(uint64_t ti, const dor4aze_arch_info& info) {
 void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, bool* /*algorithms_selected*/,
                              bool* geometry_selected, const char* userdir, const char* sitedir,
                              const char* sitedefaultdir) {
-  if (!dor4aze_chip_db) dor4aze_load_chip_db(kChipFile, userdir, sitedir, sitedefaultdir);
+  // A database without chips is looked for again: the host may have named no directory yet, or the file may be new.
+  if (!dor4aze_chip_db || !chipsOf(*dor4aze_chip_db)) {
+    dor4aze_load_chip_db(kChipFile, userdir, sitedir, sitedefaultdir);
+  }
   const uint64_t bi = host_get_bi(ti, bank);
   const uint64_t base = host_get_base_address(bi);
   Outcome reading;
   auto info = dor4aze_arch_info::load(bi, reading);
   // Written back, a record that was not read would wipe out what detection found.
-  if (reading.failed()) return;
-  ut_attr_node* chips = dor4aze_chip_db->root()->findChild("dor4aze_chips");
+  if (reading.failed()) return print(ti, bank, /*is_error=*/true, "%s\n", reading.record()->str);
+  ut_attr_node* chips = chipsOf(*dor4aze_chip_db);
   if (!chips) return print(ti, bank, /*is_error=*/true, "Warning: No chip definitions found for DOR4AZE flash\n");
 
   logIds(ti, info);
@@ -87,7 +124,7 @@ void dor4aze_find_chip_in_db(uint64_t ti, int32_t bank, bool* device_detected, b
        entry = entry->nextSibling(/*skip_hidden=*/false)) {
     if (!fits(*entry, info, base)) continue;
     complete(info, *entry);
-    dor4aze_apply_geometry(entry, bi, geometry_selected, defaultPageBytes(info));
+    dor4aze_apply_geometry(entry, ti, bank, bi, geometry_selected, defaultPageBytes(info));
 
     char complaint[kRamTextBytes] = {};
     const bool has_ram = dor4aze_ram_ok(bi, complaint);
@@ -109,6 +146,9 @@ void dor4aze_load_chip_db(const char* file, const char* userdir, const char* sit
     if (!directory || !directory[0]) continue;
     const OwnedString path(gen_pathcat(directory, file));
     // The reader reports a faulty copy itself, and what it had read by then counts.
-    if (V_access(path.get(), kReadable) == 0) static_cast<void>(dor4aze_chip_db->read(path.get()));
+    if (V_access(path.get(), kReadable) != 0) continue;
+    const UnnamedItems before = unnamedItems(*dor4aze_chip_db);
+    static_cast<void>(dor4aze_chip_db->read(path.get()));
+    keepLatestUnnamedItems(before, unnamedItems(*dor4aze_chip_db));
   }
 }

@@ -88,26 +88,79 @@ TEST_F(ChipDb, CopiesAreMergedOnceAndTheLastReadWins) {
   EXPECT_EQ(nameOfMatch(bank()), "Detected default Module\n");
 }
 
+// Unnamed items cannot be told apart, so a copy that lists them replaces those that the copies before it listed.
+TEST_F(ChipDb, UnnamedGeometryItemsComeFromTheLastCopyThatListsThem) {
+  const std::string one16 = "{ count = 1; size = 16 } ";
+  const struct {
+    std::string user, site, site_default;
+    Regions regions;
+  } cases[] = {
+      {"geometry { " + one16 + "{ count = 2; size = 32 } }",
+       "geometry { " + one16 + "{ count = 2; size = 32 } }",
+       "",
+       {{0, 0, 0, 1, 16, 1, 0}, {1, 16, 1, 2, 32, 1, 0}}},
+      {"geometry { " + one16 + "{ count = 1; size = 16; address = 0x1000100 } }",
+       "geometry { " + one16 + "{ count = 1; size = 16; address = 0x1000100 } }",
+       "",
+       {{0, 0, 0, 1, 16, 1, 0}, {1, 16, 1, 1, 0xF0, 0, 0}, {2, 0x100, 2, 1, 16, 1, 0}}},
+      {"geometry { " + one16 + "}",
+       "geometry { { count = 1; size = 32 } }",
+       "geometry { { count = 1; size = 64 } }",
+       {{0, 0, 0, 1, 64, 1, 0}}},
+      {"geometry { " + one16 + "}", "row_bytes = 12", "", {{0, 0, 0, 1, 16, 1, 0}}},
+      {"geometry { main { count = 2; size = 16 } { count = 1; size = 64 } }",
+       "geometry { main { size = 32 } }",
+       "",
+       {{0, 0, 0, 2, 32, 1, 0}, {1, 64, 2, 1, 64, 1, 0}}},
+  };
+  std::map<std::string, std::string> copies;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto entry = [&](const std::string& directory, const std::string& body) {
+      if (body.empty()) return;
+      copies[directory] += "c" + std::to_string(i) + " { sysidr = " + std::to_string(i) + "; " + body + " }\n";
+    };
+    entry("user", cases[i].user);
+    entry("site", cases[i].site);
+    entry("default", cases[i].site_default);
+  }
+  for (const auto& [directory, entries] : copies) write(directory, entries);
+  for (uint32_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].user);
+    EXPECT_EQ(find(bank({{kSysidr, i}})), (Selection{false, true, true}));
+    EXPECT_EQ(regions_, cases[i].regions);
+  }
+  sim::Bank& changed = bank({{kSysidr, 3}});
+  find(changed);
+  EXPECT_EQ(changed.arch_info[kRow], 12u);
+}
+
 TEST_F(ChipDb, ARecordThatTheHostDoesNotGiveIsNotOverwritten) {
   write("user", R"(any { cpu_name = "any"; geometry { { count = 1; size = 16 } } })");
   sim::Bank& detected = bank({{kSysidr, 0x1234}, {kTcfcfg, 0xB0411000}});
   const std::vector<uint32_t> before = detected.arch_info;
   const auto recording = host_.on_call;
-  bool stored = false;
-  host_.on_call = [&](sim::HostCall& call) {
-    if (call.name == "get_arch_info") call.answer = sim::Body().counted("arch_info", std::vector<uint32_t>{});
-    stored = stored || call.name == "set_arch_info";
-    recording(call);
-  };
-  EXPECT_EQ(find(detected), (Selection{false, true, false}));
-  EXPECT_FALSE(stored);
-  EXPECT_EQ(detected.arch_info, before);
-  EXPECT_TRUE(regions_.empty());
+  for (const size_t words : {0, 12}) {
+    bool stored = false;
+    host_.on_call = [&](sim::HostCall& call) {
+      if (call.name == "get_arch_info") {
+        call.answer = sim::Body().counted("arch_info", std::vector(before.begin(), before.begin() + words));
+      }
+      stored = stored || call.name == "set_arch_info";
+      recording(call);
+    };
+    EXPECT_EQ(find(detected), (Selection{false, true, false})) << words;
+    EXPECT_EQ(host_.debugger().console, "!The host gave no record of the flash bank\n");
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(detected.arch_info, before);
+    EXPECT_TRUE(regions_.empty());
+  }
 }
 
-TEST_F(ChipDb, NoDatabaseIsAWarning) {
+TEST_F(ChipDb, NoDatabaseIsAWarningAndIsLookedForAgain) {
   EXPECT_EQ(host_.findChip(bank(), {}), (Selection{false, true, false}));
   EXPECT_EQ(host_.debugger().console, "!Warning: No chip definitions found for DOR4AZE flash\n");
+  write("user", R"(late { cpu_name = "late" })");
+  EXPECT_EQ(nameOfMatch(bank()), "Detected late Module\n");
 }
 
 TEST_F(ChipDb, ADirectoryThatTheHostDoesNotNameIsNotTheWorkingDirectory) {
