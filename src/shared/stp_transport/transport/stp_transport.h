@@ -82,7 +82,8 @@ class STPTransport {
   // Accepts the client that a read pass has noticed; false when there is none.
   [[nodiscard]] bool tryAccept(bool close_listening, STPError* out);
 
-  // Ends the connection, and drops the unsent bytes and the replies not yet taken. A listening transport stays so.
+  // Ends the connection, and drops the unsent bytes, the replies not yet taken and the packets held for later, whose
+  // listeners are told last: they may drop the last reference. A listening transport stays so.
   void disconnect(STPError* out);
 
   // From now on `disconnect` closes the socket without a graceful shutdown.
@@ -275,6 +276,7 @@ class STPTransport {
 
   [[nodiscard]] bool requireIdle(const char* if_connected, const char* if_listening, STPError* out);
   void dropConnection(const STPError& reason);
+  void endConnection(const STPError& reason, STPError* out);
   void reset();
 
   [[nodiscard]] bool appendOutput(const char* packet, int length);
@@ -292,6 +294,7 @@ class STPTransport {
   void dispatchToAll(const STPListenerKey& key, STPReceivedMessage* packet);
   void recordSync(int sender_rn, int receiver_rn);
   void offerDelayed();
+  void dropDelayed();
   PacketQueue::Node* firstDeliverable() const;
 
   void waitStep(RetryHandler* rh);

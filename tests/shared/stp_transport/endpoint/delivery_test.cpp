@@ -153,6 +153,39 @@ TEST_F(NestedDelivery, AnEndpointThatLeavesTheRouteOfItsDelayedPacketsGoesWithIt
   EXPECT_FALSE(transport->hasDelayed());
 }
 
+TEST_F(NestedDelivery, AnAbandonedEndpointGoesWhenItsConnectionEndsLater) {
+  bool destroyed = false;
+  server->on_destroy = [&] { destroyed = true; };
+  receiveNested({{14, 1, 0x2, "erase "}, {14, 1, 0x2, "erase "}});
+  server.reset();
+  EXPECT_FALSE(destroyed) << "its packets could still be delivered";
+
+  transport->disconnect(nullptr);
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(transport->hasDelayed());
+  EXPECT_EQ(transport->getRefCount(), 1);
+}
+
+TEST_F(NestedDelivery, AReadThatEndsTheConnectionFreesAnAbandonedEndpointAndTheTransportOnlyItHeld) {
+  STPNotifyCallback notify = nullptr;
+  int id = 0;
+  ASSERT_TRUE(transport->getNotifyCallback(&notify, &id));
+  bool destroyed = false;
+  server->on_destroy = [&] { destroyed = true; };
+  receiveNested({{14, 1, 0x2, "erase "}});
+  server.reset();
+  transport.reset();
+  ASSERT_NE(STPTransport::findById(id), nullptr);
+
+  offerBytes(std::string(8, '\0'));  // a header length of 0
+  {
+    const STPMessageDepthGuard still_nested(true);
+    notify(id);
+  }
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(STPTransport::findById(id), nullptr);
+}
+
 TEST_F(NestedDelivery, AnAbandonedEndpointGoesWhenItsConnectionHasEnded) {
   bool destroyed = false;
   server->on_destroy = [&] { destroyed = true; };
