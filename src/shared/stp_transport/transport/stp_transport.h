@@ -152,7 +152,8 @@ class STPTransport {
   [[nodiscard]] STPMessage* newReply(int sender_rn, int receiver_rn, int reply_to, int flags);
   [[nodiscard]] static STPMessage* makeReply(int sender_rn, int receiver_rn, int reply_to, int flags);
 
-  // Numbers `message`, which stays the caller's, and copies it to the write buffer. Returns its sequence; 0 on failure.
+  // Numbers `message`, which stays the caller's, and copies it to the write buffer. Returns its sequence; 0 on failure,
+  // as when the transport is not connected.
   int enqueueMessage(STPMessage* message);
 
   // Enqueues, then notifies the direct peer or makes up to `passes` write passes. It never waits.

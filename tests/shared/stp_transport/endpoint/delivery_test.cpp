@@ -84,6 +84,20 @@ TEST_F(Delivery, TheReplyGoesOutEvenIfTheHandlerDetachesTheEndpoint) {
   EXPECT_EQ(sent(), Packets{reply("bye")});
 }
 
+TEST_F(Delivery, TheReplyOfAHandlerThatEndedTheConnectionGoesNowhere) {
+  server->answer = [&](int, STPReceivedMessage*) {
+    transport->disconnect(nullptr);
+    return "late";
+  };
+  offer({{.flags = 0x1, .body = "detect "}});
+  STPError error;
+  transport->handleRead(&error);
+  EXPECT_EQ(std::pair(error.code, std::string(error.message)), std::pair(0, std::string()));
+
+  reconnect();
+  EXPECT_EQ(sent(), Packets{});
+}
+
 TEST_F(Delivery, TheDefaultLogIsHeardOnlyByARegisteredHost) {
   EXPECT_EQ(server->sendLog(), nullptr);
   negotiate();

@@ -33,7 +33,7 @@ class WiredServer : public testing::Test {
   static constexpr int kSequence = 77;
 
   WiredServer() {
-    transport->attachSharedBuffers(false, &start_, &length_, &capacity_, &data_, nullptr, 0);
+    reconnect();
     server->setTransport(transport.get(), 0, 0, 42);
   }
 
@@ -67,6 +67,9 @@ class WiredServer : public testing::Test {
     data_ = offered_.data();
     length_ = capacity_ = static_cast<int>(offered_.size());
   }
+
+  // Joins the server's transport to the test's cells: at the start, and again after its connection has ended.
+  void reconnect() { transport->attachSharedBuffers(false, &start_, &length_, &capacity_, &data_, nullptr, 0); }
 
   // Hands the server's transport a packet.
   void receive(Packet p) {
