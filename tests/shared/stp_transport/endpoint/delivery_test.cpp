@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "shared/stp_transport/endpoint/foreground.h"
 #include "support/host_log.h"
 #include "support/stderr_of.h"
 #include "wired_server.h"
@@ -96,6 +97,20 @@ TEST_F(Delivery, TheReplyOfAHandlerThatEndedTheConnectionGoesNowhere) {
 
   reconnect();
   EXPECT_EQ(sent(), Packets{});
+}
+
+TEST_F(Delivery, ARowWithFlag0x80BringsTheWindowForwardOnceBeforeEachHandling) {
+  const int before = stp_foreground_requests();
+  std::vector<int> seen;
+  server->answer = [&](int, STPReceivedMessage*) {
+    seen.push_back(stp_foreground_requests() - before);
+    return "";
+  };
+  receive({.id = 2, .body = "urgent "});
+  receive({.id = -1, .body = "urgent "});
+  receive({.id = 0, .body = "detect "});
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 2}));
+  EXPECT_EQ(stp_foreground_requests() - before, 2);
 }
 
 TEST_F(Delivery, TheDefaultLogIsHeardOnlyByARegisteredHost) {
