@@ -183,7 +183,7 @@ class STPTransport {
   // Whether `parsePackets` has something to do without new bytes.
   bool hasBufferedWork() const;
 
-  // The hook is not owned; null ends forwarding.
+  // The hook is not owned; null ends forwarding. Packets for a target that is not connected are dropped.
   void setForwardHook(STPForwardHook* hook) { forward_hook_ = hook; }
 
   // The message for a read that has just failed.

@@ -118,6 +118,8 @@ bool STPTransport::wantsRead() const {
 
 void STPTransport::forwardPacket(STPTransport* target, int header_length, int body_length) {
   const int length = static_cast<int>(STPFrame{header_length, body_length}.paddedLength());
+  // Kept for a target whose connection is down, the packet would go out on its next one.
+  if (!target->connected_) return read_buffer_.consume(length);
   if (!target->appendOutput(read_buffer_.begin(), length)) {
     return dropConnection({"[forwardPacket]: write buffer is full", STPError::kConnectionError});
   }
