@@ -85,8 +85,6 @@ int STPTransport::sendWithWritePasses(STPMessage* message, int passes, STPError*
 }
 
 void STPTransport::handleWrite(STPError* out) {
-  // A write that ends the connection lets go of the endpoints that only waited for it.
-  const Ref alive(this);
   if (hasUnsentOutput()) writeToSocket();
   if (write_buffer_.length < kBackPressureLimit) releaseBlockedSources();
   error_.copyTo(out);

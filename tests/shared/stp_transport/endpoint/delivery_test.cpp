@@ -135,7 +135,28 @@ class NestedDelivery : public WiredServer {
     }
   }
 
+  // Leaves the server with a put-off packet, abandoned by its owner and the only holder of its transport, whose id
+  // this returns.
+  int abandonWithTransport() {
+    STPNotifyCallback notify = nullptr;
+    int id = 0;
+    EXPECT_TRUE(transport->getNotifyCallback(&notify, &id));
+    server->on_destroy = [this] { destroyed = true; };
+    receiveNested({{14, 1, 0x2, "erase "}});
+    server.reset();
+    transport.reset();
+    EXPECT_NE(STPTransport::findById(id), nullptr);
+    return id;
+  }
+
+  // Wakes a transport as its peer does, while its packets are still put off.
+  static void notifyNested(int id) {
+    const STPMessageDepthGuard nested(true);
+    STPTransport::directNotify(id);
+  }
+
   HostLog host;
+  bool destroyed = false;
 };
 
 TEST_F(NestedDelivery, RestrictedPacketsWaitAndOthersOvertakeThem) {
@@ -195,22 +216,18 @@ TEST_F(NestedDelivery, AnAbandonedEndpointGoesWhenItsConnectionEndsLater) {
   EXPECT_EQ(transport->getRefCount(), 1);
 }
 
-TEST_F(NestedDelivery, AReadThatEndsTheConnectionFreesAnAbandonedEndpointAndTheTransportOnlyItHeld) {
-  STPNotifyCallback notify = nullptr;
-  int id = 0;
-  ASSERT_TRUE(transport->getNotifyCallback(&notify, &id));
-  bool destroyed = false;
-  server->on_destroy = [&] { destroyed = true; };
-  receiveNested({{14, 1, 0x2, "erase "}});
-  server.reset();
-  transport.reset();
-  ASSERT_NE(STPTransport::findById(id), nullptr);
-
+TEST_F(NestedDelivery, ABadPacketFreesAnAbandonedEndpointAndTheTransportOnlyItHeld) {
+  const int id = abandonWithTransport();
   offerBytes(std::string(8, '\0'));  // a header length of 0
-  {
-    const STPMessageDepthGuard still_nested(true);
-    notify(id);
-  }
+  notifyNested(id);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(STPTransport::findById(id), nullptr);
+}
+
+TEST_F(NestedDelivery, AFailedReadFreesAnAbandonedEndpointAndTheTransportOnlyItHeld) {
+  const int id = abandonWithTransport();
+  offerNegativeLength();
+  notifyNested(id);
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(STPTransport::findById(id), nullptr);
 }

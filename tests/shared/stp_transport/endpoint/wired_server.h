@@ -68,6 +68,9 @@ class WiredServer : public testing::Test {
     length_ = capacity_ = static_cast<int>(offered_.size());
   }
 
+  // Makes the cells claim fewer than no bytes, as a broken peer might.
+  void offerNegativeLength() { length_ = -1; }
+
   // Joins the server's transport to the test's cells: at the start, and again after its connection has ended.
   void reconnect() { transport->attachSharedBuffers(false, &start_, &length_, &capacity_, &data_, nullptr, 0); }
 
