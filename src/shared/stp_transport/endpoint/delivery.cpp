@@ -72,7 +72,8 @@ void STPSpecClass::handleAndReply(STPReceivedMessage* msg, int type, int id, con
   if (row && (row->flags & STPRowFlag::kForeground)) stp_set_foreground();
   callHandler(msg, reply.get(), type, id);
 
-  if (reply && send_up_) {
+  // A reply would go out on whatever connection the transport makes next.
+  if (reply && send_up_ && transport->isConnected()) {
     logActivity(true);
     transport->sendWithWritePasses(reply.get(), kReplyWritePasses, nullptr);
   }

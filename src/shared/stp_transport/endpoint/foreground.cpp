@@ -4,11 +4,17 @@
 
 namespace {
 
+int requests = 0;
 int refusals = 0;
 
 }  // namespace
 
-void stp_set_foreground() { platform::setForegroundWindow(); }
+void stp_set_foreground() {
+  ++requests;
+  platform::setForegroundWindow();
+}
+
+int stp_foreground_requests() { return requests; }
 
 void stp_allow_foreground() {
   if (platform::allowAnyForegroundWindow() == platform::ForegroundGrant::kRefused) ++refusals;

@@ -16,6 +16,8 @@ bool STPSpecClass_HandleMessages::handleMessage(STPReceivedMessage* packet, bool
   return owner_->deliver(packet, packet->header.type, packet->header.id);
 }
 
+void STPSpecClass_HandleMessages::delayedDropped() { owner_->forgetDelayed(); }
+
 const char* STPSpecClass_HandleMessages::getName() { return owner_->getGroupName(); }
 
 const char* STPSpecClass_HandleMessages::getMessageName(STPReceivedMessage* packet) {

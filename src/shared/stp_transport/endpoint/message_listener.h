@@ -16,6 +16,9 @@ class STPSpecClass_HandleMessages final : public ResponseListener {
   bool handleMessage(STPReceivedMessage* packet, bool exclusive) override;
   const char* getName() override;
 
+  // The owner stops waiting for its packets, which may end its life and this listener's.
+  void delayedDropped() override;
+
   // Null unless `packet` is a text or binary message.
   const char* getMessageName(STPReceivedMessage* packet) override;
 

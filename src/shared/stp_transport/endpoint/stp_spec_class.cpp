@@ -31,11 +31,7 @@ STPSpecClass* STPSpecClass::ref() {
 }
 
 void STPSpecClass::unref() {
-  if (destroying_) return;
-  --ref_count_;
-  // Left with the reference of its delayed packets on a connection that has ended, nobody could ever deliver them.
-  if (ref_count_ == 1 && delayed_count_ > 0 && (!transport_ || transport_->isDead())) return forgetDelayed();
-  if (ref_count_ > 0) return;
+  if (destroying_ || --ref_count_ > 0) return;
   destroying_ = true;
   delete this;
 }

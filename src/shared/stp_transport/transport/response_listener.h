@@ -23,6 +23,10 @@ class ResponseListener {
   virtual const char* getName() = 0;
   virtual const char* getMessageName(STPReceivedMessage* packet) = 0;
 
+  // The connection has ended, and the transport has dropped the packets of this listener's route that were held for
+  // later. It may drop references and remove listeners.
+  virtual void delayedDropped() {}
+
  protected:
   ~ResponseListener() = default;
 };

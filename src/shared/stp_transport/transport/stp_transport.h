@@ -82,7 +82,8 @@ class STPTransport {
   // Accepts the client that a read pass has noticed; false when there is none.
   [[nodiscard]] bool tryAccept(bool close_listening, STPError* out);
 
-  // Ends the connection, and drops the unsent bytes and the replies not yet taken. A listening transport stays so.
+  // Ends the connection, and drops the unsent bytes, the replies not yet taken and the packets held for later, whose
+  // listeners are told last: they may drop the last reference. A listening transport stays so.
   void disconnect(STPError* out);
 
   // From now on `disconnect` closes the socket without a graceful shutdown.
@@ -151,7 +152,8 @@ class STPTransport {
   [[nodiscard]] STPMessage* newReply(int sender_rn, int receiver_rn, int reply_to, int flags);
   [[nodiscard]] static STPMessage* makeReply(int sender_rn, int receiver_rn, int reply_to, int flags);
 
-  // Numbers `message`, which stays the caller's, and copies it to the write buffer. Returns its sequence; 0 on failure.
+  // Numbers `message`, which stays the caller's, and copies it to the write buffer. Returns its sequence; 0 on failure,
+  // as when the transport is not connected.
   int enqueueMessage(STPMessage* message);
 
   // Enqueues, then notifies the direct peer or makes up to `passes` write passes. It never waits.
@@ -181,7 +183,7 @@ class STPTransport {
   // Whether `parsePackets` has something to do without new bytes.
   bool hasBufferedWork() const;
 
-  // The hook is not owned; null ends forwarding.
+  // The hook is not owned; null ends forwarding. Packets for a target that is not connected are dropped.
   void setForwardHook(STPForwardHook* hook) { forward_hook_ = hook; }
 
   // The message for a read that has just failed.
@@ -276,6 +278,7 @@ class STPTransport {
 
   [[nodiscard]] bool requireIdle(const char* if_connected, const char* if_listening, STPError* out);
   void dropConnection(const STPError& reason);
+  void endConnection(const STPError& reason, STPError* out);
   void reset();
 
   [[nodiscard]] bool appendOutput(const char* packet, int length);
@@ -293,6 +296,7 @@ class STPTransport {
   void dispatchToAll(const STPListenerKey& key, STPReceivedMessage* packet);
   void recordSync(int sender_rn, int receiver_rn);
   void offerDelayed();
+  void dropDelayed();
   PacketQueue::Node* firstDeliverable() const;
 
   void waitStep(RetryHandler* rh);

@@ -90,22 +90,25 @@ bool STPTransport::tryAccept(bool close_listening, STPError* out) {
   return connected_;
 }
 
-void STPTransport::disconnect(STPError* out) {
+void STPTransport::disconnect(STPError* out) { endConnection({}, out); }
+
+void STPTransport::dropConnection(const STPError& reason) { endConnection(reason, nullptr); }
+
+// `out` gets the cleared error, and the transport keeps `reason`.
+void STPTransport::endConnection(const STPError& reason, STPError* out) {
   error_ = {};
   error_.copyTo(out);
-  if (!connected_) return;
-
-  if (!direct_) closeSocket(socket_, skip_shutdown_);
-  reset();
-  peer_address_.clear();
-  peer_network_address_.clear();
-  local_address_.clear();
-  leaveForwarding();
-}
-
-void STPTransport::dropConnection(const STPError& reason) {
-  disconnect(nullptr);
+  const bool ended = connected_;
+  if (ended) {
+    if (!direct_) closeSocket(socket_, skip_shutdown_);
+    reset();
+    peer_address_.clear();
+    peer_network_address_.clear();
+    local_address_.clear();
+    leaveForwarding();
+  }
   error_ = reason;
+  if (ended) dropDelayed();  // the last step, as it may be the end of this transport
 }
 
 void STPTransport::reset() {

@@ -137,6 +137,31 @@ STPTransport::PacketQueue::Node* STPTransport::firstDeliverable() const {
   return findFirst(delayed_, [this](const STPReceivedMessage& queued) { return canDeliver(&queued); });
 }
 
+// What was held for a connection that has ended can never be delivered. A transport that is going has no endpoint to
+// tell, as each holds a reference while it is attached.
+void STPTransport::dropDelayed() {
+  if (destroying_) {
+    delayed_.clear();
+    return;
+  }
+  const Ref alive(this);
+  std::vector<ResponseListener*> waiting;
+  for (const PacketQueue::Node* node = delayed_.head(); node; node = node->next) {
+    const auto [first, last] = listeners_.equal_range(keyOf(node->value->header));
+    for (auto entry = first; entry != last; ++entry) {
+      if (std::ranges::count(waiting, entry->second) == 0) waiting.push_back(entry->second);
+    }
+  }
+  delayed_.clear();
+  const auto registered = [this](const ResponseListener* listener) {
+    return std::ranges::any_of(listeners_, [&](const auto& entry) { return entry.second == listener; });
+  };
+  // An earlier listener may have removed a later one.
+  for (ResponseListener* listener : waiting) {
+    if (registered(listener)) listener->delayedDropped();
+  }
+}
+
 // Each dispatch may change the queue and the rule's answers, so the search starts afresh. A listener may also refuse
 // for reasons of its own: a whole round of refusals ends the step.
 void STPTransport::offerDelayed() {

@@ -35,12 +35,18 @@ void STPTransport::handleRead(STPError* out) {
   if (listening_) {
     client_pending_ = true;
   } else if (connected_) {
-    // The buffer grows with the bytes that have come, never with what a header announces.
-    if (read_buffer_.room() <= kMinReadRoom) {
-      read_buffer_.reallocate(2 * int64_t{read_buffer_.length} + read_buffer_.initialSize());
+    {
+      // A read that ends the connection lets go of the endpoints that only waited for it, which may hold the last
+      // reference.
+      const Ref alive(this);
+      // The buffer grows with the bytes that have come, never with what a header announces.
+      if (read_buffer_.room() <= kMinReadRoom) {
+        read_buffer_.reallocate(2 * int64_t{read_buffer_.length} + read_buffer_.initialSize());
+      }
+      direct_ ? copyFromPeer() : readFromSocket();
+      if (!connected_) return error_.copyTo(out);
     }
-    direct_ ? copyFromPeer() : readFromSocket();
-    if (connected_) return parsePackets(out);  // which may be the end of this transport
+    return parsePackets(out);  // which may be the end of this transport
   }
   error_.copyTo(out);
 }
@@ -112,6 +118,8 @@ bool STPTransport::wantsRead() const {
 
 void STPTransport::forwardPacket(STPTransport* target, int header_length, int body_length) {
   const int length = static_cast<int>(STPFrame{header_length, body_length}.paddedLength());
+  // Kept for a target whose connection is down, the packet would go out on its next one.
+  if (!target->connected_) return read_buffer_.consume(length);
   if (!target->appendOutput(read_buffer_.begin(), length)) {
     return dropConnection({"[forwardPacket]: write buffer is full", STPError::kConnectionError});
   }

@@ -40,6 +40,11 @@ int STPTransport::enqueueMessage(STPMessage* message) {
     error_ = {"[enqueueMessage]: invalid message header", STPError::kMisuse};
     return 0;
   }
+  // Bytes left in the buffer would go out on the next connection. What ended this one stays the error.
+  if (!connected_) {
+    if (!error_.failed()) error_ = {"[enqueueMessage]: not connected", STPError::kConnectionClosed};
+    return 0;
+  }
 
   const int sequence = sequenceAfter(last_sequence_);
   message->finalize(sequence);

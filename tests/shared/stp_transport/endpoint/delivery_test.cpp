@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "shared/stp_transport/endpoint/foreground.h"
 #include "support/host_log.h"
 #include "support/stderr_of.h"
 #include "wired_server.h"
@@ -84,6 +85,34 @@ TEST_F(Delivery, TheReplyGoesOutEvenIfTheHandlerDetachesTheEndpoint) {
   EXPECT_EQ(sent(), Packets{reply("bye")});
 }
 
+TEST_F(Delivery, TheReplyOfAHandlerThatEndedTheConnectionGoesNowhere) {
+  server->answer = [&](int, STPReceivedMessage*) {
+    transport->disconnect(nullptr);
+    return "late";
+  };
+  offer({{.flags = 0x1, .body = "detect "}});
+  STPError error;
+  transport->handleRead(&error);
+  EXPECT_EQ(std::pair(error.code, std::string(error.message)), std::pair(0, std::string()));
+
+  reconnect();
+  EXPECT_EQ(sent(), Packets{});
+}
+
+TEST_F(Delivery, ARowWithFlag0x80BringsTheWindowForwardOnceBeforeEachHandling) {
+  const int before = stp_foreground_requests();
+  std::vector<int> seen;
+  server->answer = [&](int, STPReceivedMessage*) {
+    seen.push_back(stp_foreground_requests() - before);
+    return "";
+  };
+  receive({.id = 2, .body = "urgent "});
+  receive({.id = -1, .body = "urgent "});
+  receive({.id = 0, .body = "detect "});
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 2}));
+  EXPECT_EQ(stp_foreground_requests() - before, 2);
+}
+
 TEST_F(Delivery, TheDefaultLogIsHeardOnlyByARegisteredHost) {
   EXPECT_EQ(server->sendLog(), nullptr);
   negotiate();
@@ -106,7 +135,28 @@ class NestedDelivery : public WiredServer {
     }
   }
 
+  // Leaves the server with a put-off packet, abandoned by its owner and the only holder of its transport, whose id
+  // this returns.
+  int abandonWithTransport() {
+    STPNotifyCallback notify = nullptr;
+    int id = 0;
+    EXPECT_TRUE(transport->getNotifyCallback(&notify, &id));
+    server->on_destroy = [this] { destroyed = true; };
+    receiveNested({{14, 1, 0x2, "erase "}});
+    server.reset();
+    transport.reset();
+    EXPECT_NE(STPTransport::findById(id), nullptr);
+    return id;
+  }
+
+  // Wakes a transport as its peer does, while its packets are still put off.
+  static void notifyNested(int id) {
+    const STPMessageDepthGuard nested(true);
+    STPTransport::directNotify(id);
+  }
+
   HostLog host;
+  bool destroyed = false;
 };
 
 TEST_F(NestedDelivery, RestrictedPacketsWaitAndOthersOvertakeThem) {
@@ -151,6 +201,35 @@ TEST_F(NestedDelivery, AnEndpointThatLeavesTheRouteOfItsDelayedPacketsGoesWithIt
 
   transport->parsePackets(nullptr);
   EXPECT_FALSE(transport->hasDelayed());
+}
+
+TEST_F(NestedDelivery, AnAbandonedEndpointGoesWhenItsConnectionEndsLater) {
+  bool destroyed = false;
+  server->on_destroy = [&] { destroyed = true; };
+  receiveNested({{14, 1, 0x2, "erase "}, {14, 1, 0x2, "erase "}});
+  server.reset();
+  EXPECT_FALSE(destroyed) << "its packets could still be delivered";
+
+  transport->disconnect(nullptr);
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(transport->hasDelayed());
+  EXPECT_EQ(transport->getRefCount(), 1);
+}
+
+TEST_F(NestedDelivery, ABadPacketFreesAnAbandonedEndpointAndTheTransportOnlyItHeld) {
+  const int id = abandonWithTransport();
+  offerBytes(std::string(8, '\0'));  // a header length of 0
+  notifyNested(id);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(STPTransport::findById(id), nullptr);
+}
+
+TEST_F(NestedDelivery, AFailedReadFreesAnAbandonedEndpointAndTheTransportOnlyItHeld) {
+  const int id = abandonWithTransport();
+  offerNegativeLength();
+  notifyNested(id);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(STPTransport::findById(id), nullptr);
 }
 
 TEST_F(NestedDelivery, AnAbandonedEndpointGoesWhenItsConnectionHasEnded) {

@@ -33,7 +33,7 @@ class WiredServer : public testing::Test {
   static constexpr int kSequence = 77;
 
   WiredServer() {
-    transport->attachSharedBuffers(false, &start_, &length_, &capacity_, &data_, nullptr, 0);
+    reconnect();
     server->setTransport(transport.get(), 0, 0, 42);
   }
 
@@ -50,17 +50,29 @@ class WiredServer : public testing::Test {
 
   // Leaves packets for the server's transport to read when it is next serviced.
   void offer(Packets packets) {
-    offered_.clear();
+    std::string bytes;
     for (Packet& p : packets) {
       p.body.resize((p.body.size() + 3) / 4 * 4 + 4);
       const Header header = {
           44,     static_cast<int32_t>(p.body.size()), 1, 2, kSequence, p.reply_to, p.type, p.id, p.flags, p.chain,
           p.depth};
-      offered_ += std::string(reinterpret_cast<const char*>(header.data()), sizeof header) + p.body;
+      bytes += std::string(reinterpret_cast<const char*>(header.data()), sizeof header) + p.body;
     }
+    offerBytes(std::move(bytes));
+  }
+
+  // The same with bytes that need not make packets.
+  void offerBytes(std::string bytes) {
+    offered_ = std::move(bytes);
     data_ = offered_.data();
     length_ = capacity_ = static_cast<int>(offered_.size());
   }
+
+  // Makes the cells claim fewer than no bytes, as a broken peer might.
+  void offerNegativeLength() { length_ = -1; }
+
+  // Joins the server's transport to the test's cells: at the start, and again after its connection has ended.
+  void reconnect() { transport->attachSharedBuffers(false, &start_, &length_, &capacity_, &data_, nullptr, 0); }
 
   // Hands the server's transport a packet.
   void receive(Packet p) {

@@ -45,6 +45,20 @@ TEST(Forwarding, CopiesPacketsAsTheyCameAndDispatchesTheRest) {
   EXPECT_THAT(recorder.ids, ElementsAre(1));
 }
 
+TEST(Forwarding, WhatATargetGetsWhileItsConnectionIsDownDoesNotReachItsNextOne) {
+  CellPeer source, target;
+  Router router(*source.transport, *target.transport);
+  Recorder recorder(*source.transport);
+  target.transport->disconnect(nullptr);
+  EXPECT_THAT(source.feed(Wire{.receiver = 3, .id = 1}.bytes() + Wire{.id = 2}.bytes()), IsSuccess());
+  EXPECT_THAT(recorder.ids, ElementsAre(2));
+
+  int none = 0;
+  char* no_data = nullptr;
+  target.transport->attachSharedBuffers(false, &none, &none, &none, &no_data, nullptr, 0);
+  EXPECT_EQ(target.drain(), "");
+}
+
 TEST(Forwarding, AStreamThatHitsTheLimitIsHeldBackAndLosesNothing) {
   SocketPeer source, sink;
   Router router(*source.transport, *sink.transport);

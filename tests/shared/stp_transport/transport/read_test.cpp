@@ -1,7 +1,10 @@
 #include "peers.h"
 #include "shared/core/allocation.h"
 #include "shared/core/scope_guard.h"
+#include "shared/switches/gen_switch.h"
 #include "support/stderr_of.h"
+
+extern GSwitch RefTransportForDeliver;
 
 using namespace std::string_literals;
 using testing::ElementsAre;
@@ -174,6 +177,18 @@ TEST(Dispatch, AListenerMayDropTheLastReference) {
     pass(peer.transport.get());
     EXPECT_THAT(recorder.ids, ElementsAre(1, 2));
     EXPECT_EQ(STPTransport::findById(id), nullptr);
+  }
+}
+
+TEST(Dispatch, OnlyWithRefTransportForDeliverDoesAPassHoldTheTransport) {
+  for (const bool holding : {true, false}) {
+    const ScopedValue setting(RefTransportForDeliver.value, holding);
+    CellPeer peer;
+    Recorder recorder(*peer.transport);
+    int references = 0;
+    recorder.then = [&](STPReceivedMessage&) { references = peer.transport->getRefCount(); };
+    peer.feed(Wire{}.bytes());
+    EXPECT_EQ(references, holding ? 2 : 1) << holding;
   }
 }
 

@@ -40,6 +40,27 @@ TEST(Write, RefusesTypeZeroAndChangesNothing) {
   EXPECT_EQ(std::pair(type, id), std::pair(15, 6));
 }
 
+TEST(Write, NothingEnqueuedAfterAConnectionEndedReachesTheNextOne) {
+  CellPeer peer;
+  STPTransport& transport = *peer.transport;
+  transport.disconnect(nullptr);
+  EXPECT_EQ(transport.enqueueMessage(request(transport, 2, "stale").get()), 0);
+  STPError error;
+  EXPECT_EQ(transport.sendWithWritePasses(request(transport, 2, "stale").get(), 2, &error), 0);
+  EXPECT_THAT(error, IsError(5, "[enqueueMessage]: not connected"));
+  EXPECT_EQ(transport.sendMessage(request(transport, 1, "stale").get(), nullptr, &error), 0);
+  EXPECT_THAT(error, IsError(5, "[enqueueMessage]: not connected"));
+  EXPECT_EQ(STPTransport::getMessageDepth(), 0);
+
+  int none = 0;
+  char* no_data = nullptr;
+  transport.attachSharedBuffers(false, &none, &none, &none, &no_data, nullptr, 0);
+  EXPECT_EQ(transport.enqueueMessage(request(transport, 2).get()), 2);
+  const std::string written = peer.drain();
+  ASSERT_EQ(written.size(), 48);
+  EXPECT_EQ(written.substr(16, 4), words({2}));
+}
+
 TEST(Write, EnqueueWritesByItselfOnlyAbove64KiB) {
   SocketPeer peer;
   peer.transport->enqueueMessage(request(*peer.transport, 2, std::string(65536 - 48, 'x')).get());
