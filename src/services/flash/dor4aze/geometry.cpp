@@ -50,9 +50,10 @@ class Regions {
 
   [[nodiscard]] bool add(ut_attr_node& item, int32_t default_page_bytes) {
     const int32_t count = item.getInt32Required("count", -1);
-    // An empty run has no blocks, so its size does not matter.
+    // An empty run has no blocks, so its size does not matter. The chips side by side make a block of the host's, which
+    // must fit its 32 bits.
     const int64_t size = count == 0 ? 0 : sizeOf(item);
-    if (count < 0 || (count > 0 && (size <= 0 || size > INT32_MAX))) {
+    if (count < 0 || (count > 0 && (size <= 0 || size > INT32_MAX || size * interleave_ > UINT32_MAX))) {
       // The reader has warned of one that is missing.
       if (item.hasAttr("count") && item.hasAttr("size")) warn(item, "\"%s\": has no usable count and size");
       return false;

@@ -112,6 +112,14 @@ TEST_F(ChipDb, UnnamedGeometryItemsComeFromTheLastCopyThatListsThem) {
        "geometry { main { size = 32 } }",
        "",
        {{0, 0, 0, 2, 32, 1, 0}, {1, 64, 2, 1, 64, 1, 0}}},
+      {"geometry { " + one16 + "main { count = 2; size = 32 } { count = 1; size = 64 } }",
+       "geometry { " + one16 + "main { count = 2; size = 32 } { count = 1; size = 64 } }",
+       "",
+       {{0, 0, 0, 1, 16, 1, 0}, {1, 16, 1, 2, 32, 1, 0}, {2, 80, 3, 1, 64, 1, 0}}},
+      {"geometry { " + one16 + "main { count = 2; size = 32 } { count = 1; size = 64 } }",
+       "geometry { { count = 3; size = 16 } }",
+       "",
+       {{0, 0, 0, 3, 16, 1, 0}, {1, 48, 3, 2, 32, 1, 0}}},
   };
   std::map<std::string, std::string> copies;
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -209,6 +217,17 @@ TEST_F(ChipDb, AFaultyItemEndsTheGeometry) {
     EXPECT_THAT(warning, HasSubstr(items[i].second));
     EXPECT_EQ(regions_, (Regions{{0, 0, 0, 1, 16, 1, 0}})) << items[i].first;
   }
+}
+
+// Four chips side by side would make a block of 4 GiB, which the host's 32 bits hold as 0.
+TEST_F(ChipDb, ABlockTooLargeForTheHostEndsTheGeometry) {
+  write("user", R"(a { geometry { { count = 1; size = "1024MB" } } })");
+  sim::Bank& interleaved = bank();
+  interleaved.device_bits = 32;
+  interleaved.chip_bits = 8;
+  const std::string warning = stderrOf([&] { EXPECT_FALSE(find(interleaved).geometry); });
+  EXPECT_THAT(warning, HasSubstr("has no usable count and size"));
+  EXPECT_EQ(regions_, Regions{});
 }
 
 }  // namespace
