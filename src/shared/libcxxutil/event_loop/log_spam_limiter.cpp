@@ -34,6 +34,8 @@ bool LogSpamLimiter::allow() {
 void LogSpamLimiter::reportCalls() {
   halyx_log_int64(stats_name_.c_str(), static_cast<int64_t>(calls_));
   calls_ = 0;
+  // A limiter that is off may then come back at the window's end.
+  window_calls_ = 0;
 }
 
 void LogSpamLimiter::disableIfBusy() {

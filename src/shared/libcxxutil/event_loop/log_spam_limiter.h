@@ -17,7 +17,8 @@ class LogSpamLimiter {
   [[nodiscard]] bool allow();
 
   // Logs the number of calls since the last report or the last window that started while logging was on, and counts
-  // from 0 again: the calls of a spell with logging off are all counted.
+  // from 0 again: the calls of a spell with logging off are all counted. A limiter that is off then comes back at the
+  // end of its window, unless as many calls as its limit come first.
   void reportCalls();
 
  private:

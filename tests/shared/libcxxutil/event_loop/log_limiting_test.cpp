@@ -63,6 +63,16 @@ TEST(LogSpamLimiter, AQuietWindowSwitchesOnAgainWhateverOtherLimitersDo) {
   EXPECT_EQ(records[1], id + ": quiet, logging enabled, 1 calls blocked");
 }
 
+// The report starts the count again, so calls that came before it do not keep logging off.
+TEST(LogSpamLimiter, AReportLetsALimiterThatIsOffComeBackAtTheWindowsEnd) {
+  LogSpamLimiter limiter("reported", "", 200, 5);
+  spinUntilBlocked(limiter);
+  for (int call = 0; call < 10; ++call) ASSERT_FALSE(limiter.allow());
+  limiter.reportCalls();
+  std::this_thread::sleep_for(250ms);
+  EXPECT_TRUE(limiter.allow());
+}
+
 TEST(LogSpamLimiter, AFloodWhileOffDoesNotKeepItOff) {
   LogSpamLimiter limiter("flooded", "", 20, 5);
   const auto flood = [&] {
