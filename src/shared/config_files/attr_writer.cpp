@@ -53,11 +53,12 @@ std::string listText(const AttrList<Element>& list) {
   return text + " }";
 }
 
-// Reading takes a number up to 0xffffffff for an int32, so such a value is written as the negation of its negation,
-// which reads as an int64; only 0 has no such form. The flat form is read as texts, a sign would be all of one.
+// Reading takes a number up to 0xffffffff for an int32, so one from 0x80000000 would come back negative: it is written
+// as the negation of its negation, which reads as that int64. A smaller one reads back as an int32 of its value. The
+// flat form is read as texts, a sign would be all of one.
 std::string int64Text(int64_t value, bool flat) {
   const auto bits = static_cast<unsigned long long>(value);
-  const bool negated = !flat && bits - 1 < UINT32_MAX;
+  const bool negated = !flat && bits >= 0x8000'0000 && bits <= UINT32_MAX;
   return UTString().printf(negated ? "-0x%llx" : "0x%llx", negated ? 0 - bits : bits).c_str();
 }
 

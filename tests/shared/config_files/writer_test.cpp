@@ -88,12 +88,13 @@ TEST_F(Writer, FurtherNumbersOfANameReadBackAsFurtherRecords) {
   EXPECT_EQ(treeOf(copy), "x=1 x=2 x=4294967296L y=\"s\" y=5 a{x=3 x=4}");
 }
 
-// Reading takes a number up to 0xffffffff for an int32, and a list needs no element. Every int64 but 0 keeps its kind.
+// Reading takes a number up to 0xffffffff for an int32, and a list needs no element. An int64 keeps its value, and
+// its kind unless it fits in 31 bits.
 TEST_F(Writer, NumbersAndEmptyListsReadBackAsTheyWere) {
   ut_attr_file original("original", nullptr, false);
   for (const auto& [name, value] : {std::pair{"a", int64_t{0x8000'0000}},
                                     {"b", int64_t{0xffff'ffff}},
-                                    {"c", int64_t{1}},
+                                    {"c", int64_t{0x7fff'ffff}},
                                     {"d", int64_t{0x1'0000'0000}},
                                     {"e", int64_t{-1}},
                                     {"f", INT64_MIN}}) {
@@ -109,7 +110,7 @@ TEST_F(Writer, NumbersAndEmptyListsReadBackAsTheyWere) {
   std::string text = dir.read("out");
   std::erase(text, '\r');
   EXPECT_EQ(text,
-            "a = -0xffffffff80000000\nb = -0xffffffff00000001\nc = -0xffffffffffffffff\nd = 0x100000000\n"
+            "a = -0xffffffff80000000\nb = -0xffffffff00000001\nc = 0x7fffffff\nd = 0x100000000\n"
             "e = 0xffffffffffffffff\nf = 0x8000000000000000\ns = { }\nn = { }\nz = 0x0\n");
 
   for (const bool integer_lists : {false, true}) {
@@ -117,7 +118,7 @@ TEST_F(Writer, NumbersAndEmptyListsReadBackAsTheyWere) {
     copy.setIntegerLists(integer_lists);
     EXPECT_EQ(messagesOf([&] { EXPECT_TRUE(copy.read(path.c_str())); }), "");
     EXPECT_EQ(treeOf(copy),
-              "a=2147483648L b=4294967295L c=1L d=4294967296L e=-1L f=-9223372036854775808L s=[] n=[] z=0");
+              "a=2147483648L b=4294967295L c=2147483647 d=4294967296L e=-1L f=-9223372036854775808L s=[] n=[] z=0");
     EXPECT_EQ(copy.getInt64("a", 0, false), 0x8000'0000);
     const ut_attr* list = copy.findAttr("n");
     ASSERT_NE(list, nullptr);
@@ -161,13 +162,13 @@ std::string randomText(std::mt19937& random, int lowest) {
   return text;
 }
 
-// Above 32 bits, up to 0xffffffff, or at an end of the range. Only 0 is left out: no int64 0 can be written, since
-// every text of the value reads as an int32.
+// Above 32 bits, from 2^31 to 2^32 - 1, or at an end of the range. Those from 0 to 2^31 - 1 are left out: they read
+// back as int32 values.
 int64_t randomInt64(std::mt19937& random, int32_t number) {
-  constexpr int64_t kEnds[] = {INT64_MIN, INT64_MIN + 1, INT64_MAX, -1, INT32_MIN, 0x8000'0000, 0xffff'ffff, 1};
+  constexpr int64_t kEnds[] = {INT64_MIN, INT64_MIN + 1, INT64_MAX, -1, INT32_MIN, 0x8000'0000, 0xffff'ffff};
   switch (random() % 3) {
     case 0: return (int64_t{number} | 1) * 0x1'0000'0000 + random() % 1000;
-    case 1: return 1 + static_cast<int64_t>(random() % 0xffff'ffff);
+    case 1: return 0x8000'0000 + static_cast<int64_t>(random() % 0x8000'0000);
     default: return kEnds[random() % std::size(kEnds)];
   }
 }
