@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "shared/core/scope_guard.h"
 #include "shared/stp_transport/endpoint/foreground.h"
+#include "shared/switches/gen_switch.h"
 #include "support/host_log.h"
 #include "support/stderr_of.h"
 #include "wired_server.h"
+
+extern GSwitch RefTransportForDeliver;
 
 namespace {
 
@@ -219,6 +223,15 @@ TEST_F(NestedDelivery, AnAbandonedEndpointGoesWhenItsConnectionEndsLater) {
 TEST_F(NestedDelivery, ABadPacketFreesAnAbandonedEndpointAndTheTransportOnlyItHeld) {
   const int id = abandonWithTransport();
   offerBytes(std::string(8, '\0'));  // a header length of 0
+  notifyNested(id);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(STPTransport::findById(id), nullptr);
+}
+
+TEST_F(NestedDelivery, WithoutAPassReferenceABadPacketFreesThemOnceThePassIsOver) {
+  const ScopedValue setting(RefTransportForDeliver.value, false);
+  const int id = abandonWithTransport();
+  offerBytes(std::string(8, '\0'));
   notifyNested(id);
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(STPTransport::findById(id), nullptr);
