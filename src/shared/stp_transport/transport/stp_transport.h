@@ -62,6 +62,10 @@ class STPTransport {
   bool isListening() const { return listening_; }
   bool isDead() const { return !connected_ && !listening_; }
 
+  // The number of the latest connection, one more at each new one: a reply can tell whether its request's connection
+  // is still the current one.
+  int getConnectionNumber() const { return connection_number_; }
+
   // The connected socket, else the listening one, else -1.
   int getFD() const;
 
@@ -336,6 +340,7 @@ class STPTransport {
   bool owns_listening_socket_ = false;
   bool client_pending_ = false;
   bool connected_ = false;
+  int connection_number_ = 0;
   int socket_ = platform::kNoSocket;
   bool skip_shutdown_ = false;
   std::string peer_address_;

@@ -103,6 +103,31 @@ TEST_F(Delivery, TheReplyOfAHandlerThatEndedTheConnectionGoesNowhere) {
   EXPECT_EQ(sent(), Packets{});
 }
 
+TEST_F(Delivery, TheReplyOfAHandlerWhoseConnectionWasReplacedGoesNowhere) {
+  negotiate();
+  sent();  // what negotiation wrote
+  const auto replace_connection = [&] {
+    transport->disconnect(nullptr);
+    reconnect();
+  };
+  ScriptedWait replacing(1, replace_connection);
+  const std::function<void()> replacements[] = {
+      replace_connection, [&] { server->send("read", "", &replacing); },  // inside a nested wait
+  };
+  for (const auto& replace : replacements) {
+    server->answer = [&](int, STPReceivedMessage*) {
+      replace();
+      return "late";
+    };
+    receive({.flags = 0x1, .body = "detect "});
+    EXPECT_EQ(sent(), Packets{}) << "the reply to a request of the old connection went out on the new one";
+
+    server->answer = nullptr;
+    receive({.flags = 0x1, .body = "detect "});
+    EXPECT_EQ(sent(), Packets{reply("")});
+  }
+}
+
 TEST_F(Delivery, ARowWithFlag0x80BringsTheWindowForwardOnceBeforeEachHandling) {
   const int before = stp_foreground_requests();
   std::vector<int> seen;
