@@ -218,7 +218,8 @@ class STPTransport {
   void discardDelayed() { delayed_.clear(); }
 
   // ---- Waits (transport_waits.cpp). Without a retry handler they have no time limit. Inside another exchange, a send
-  // or a wait that fails on a live connection reports only to `out`, and leaves the transport's record clear.
+  // or a wait that fails on a live connection reports only to `out`, and leaves the transport's record clear. A send
+  // or a wait fails when its connection ends, even if another one follows within it.
 
   // Enqueues and waits until the packet is written; returns its sequence, 0 on failure. Unless it fails or the message
   // has STPFlag::kNoReply, it opens an exchange that `awaitResponse` must close.

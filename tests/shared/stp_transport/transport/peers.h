@@ -141,9 +141,12 @@ class Steps : public RetryHandler {
 class CellPeer {
  public:
   CellPeer() {
-    transport->attachSharedBuffers(false, &start, &length, &capacity_, &data_, nullptr, 0);
+    reconnect();
     transport->exportWriteBuffer(&their_start_, &their_length_, &their_capacity, &their_data_);
   }
+
+  // Joins the cells to the transport: at the start, and again after its connection has ended.
+  void reconnect() { transport->attachSharedBuffers(false, &start, &length, &capacity_, &data_, nullptr, 0); }
 
   // Offers bytes, which start at an odd offset.
   void offer(const std::string& bytes) {
