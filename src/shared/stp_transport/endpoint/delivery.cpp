@@ -63,6 +63,7 @@ bool STPSpecClass::deliver(STPReceivedMessage* msg, int type, int id) {
 void STPSpecClass::handleAndReply(STPReceivedMessage* msg, int type, int id, const STPMessageTableEntry* row) {
   // The reply goes back the way the request came, even if the handler detaches this endpoint.
   const Ref transport = transport_;
+  const int connection = transport->getConnectionNumber();
   const auto chain = joinCallChain(msg->header);
 
   std::unique_ptr<STPMessage> reply;
@@ -72,8 +73,9 @@ void STPSpecClass::handleAndReply(STPReceivedMessage* msg, int type, int id, con
   if (row && (row->flags & STPRowFlag::kForeground)) stp_set_foreground();
   callHandler(msg, reply.get(), type, id);
 
-  // A reply would go out on whatever connection the transport makes next.
-  if (reply && send_up_ && transport->isConnected()) {
+  // The handler may have ended the connection, and made another, whose peer knows nothing of the request.
+  const bool same_connection = transport->isConnected() && transport->getConnectionNumber() == connection;
+  if (reply && send_up_ && same_connection) {
     logActivity(true);
     transport->sendWithWritePasses(reply.get(), kReplyWritePasses, nullptr);
   }

@@ -141,9 +141,9 @@ class STPSpecClass {
 
   // Receiving (delivery.cpp)
 
-  // Handles a packet and sends the reply that it wants, unless the handler has seen the connection end. False when it
-  // must wait until nested calls have unwound: the endpoint then stays alive until the packet is offered again, or
-  // the connection ends.
+  // Handles a packet and sends the reply that it wants, unless the connection that brought it has ended meanwhile.
+  // False when it must wait until nested calls have unwound: the endpoint then stays alive until the packet is offered
+  // again, or the connection ends.
   [[nodiscard]] bool deliver(STPReceivedMessage* msg, int type, int id);
 
   // Stops waiting for the packets that it has put off, which the transport has discarded. This may delete the endpoint.

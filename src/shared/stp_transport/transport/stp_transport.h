@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/socket.h"
+#include "shared/core/ref.h"
+#include "shared/core/scope_guard.h"
 #include "shared/libcxxutil/containers/ut_list.h"
 #include "shared/libcxxutil/containers/ut_splay_set.h"
 #include "shared/stp_transport/messages/stp_message.h"
@@ -60,6 +62,10 @@ class STPTransport {
   bool isListening() const { return listening_; }
   bool isDead() const { return !connected_ && !listening_; }
 
+  // The number of the latest connection, one more at each new one: a reply can tell whether its request's connection
+  // is still the current one.
+  int getConnectionNumber() const { return connection_number_; }
+
   // The connected socket, else the listening one, else -1.
   int getFD() const;
 
@@ -83,7 +89,8 @@ class STPTransport {
   [[nodiscard]] bool tryAccept(bool close_listening, STPError* out);
 
   // Ends the connection, and drops the unsent bytes, the replies not yet taken and the packets held for later, whose
-  // listeners are told last: they may drop the last reference. A listening transport stays so.
+  // listeners are told last: they may drop the last reference, which a read or parse pass under way then keeps until
+  // it ends. A listening transport stays so.
   void disconnect(STPError* out);
 
   // From now on `disconnect` closes the socket without a graceful shutdown.
@@ -211,7 +218,8 @@ class STPTransport {
   void discardDelayed() { delayed_.clear(); }
 
   // ---- Waits (transport_waits.cpp). Without a retry handler they have no time limit. Inside another exchange, a send
-  // or a wait that fails on a live connection reports only to `out`, and leaves the transport's record clear.
+  // or a wait that fails on a live connection reports only to `out`, and leaves the transport's record clear. A send
+  // or a wait fails when its connection ends, even if another one follows within it.
 
   // Enqueues and waits until the packet is written; returns its sequence, 0 on failure. Unless it fails or the message
   // has STPFlag::kNoReply, it opens an exchange that `awaitResponse` must close.
@@ -257,6 +265,16 @@ class STPTransport {
 
  private:
   void destroy();
+
+  // Marks a read or parse pass, which goes on after a connection that ends within it. The outermost one lets go of what
+  // has kept the transport alive meanwhile, as the last thing that it does: that may be the end of the transport.
+  auto runPass() {
+    ++running_passes_;
+    return ScopeGuard([this] {
+      if (--running_passes_ == 0) kept_alive_.reset();
+    });
+  }
+
   using Packet = std::unique_ptr<STPReceivedMessage>;
   using PacketQueue = UTList<Packet>;
 
@@ -323,6 +341,7 @@ class STPTransport {
   bool owns_listening_socket_ = false;
   bool client_pending_ = false;
   bool connected_ = false;
+  int connection_number_ = 0;
   int socket_ = platform::kNoSocket;
   bool skip_shutdown_ = false;
   std::string peer_address_;
@@ -340,6 +359,8 @@ class STPTransport {
 
   STPStreamBuffer read_buffer_;
   bool incomplete_packet_ = false;  // the read buffer starts with a packet that lacks bytes
+  int running_passes_ = 0;          // read and parse passes under way, which go on after their connection ends
+  Ref<STPTransport> kept_alive_;    // from the end of a connection within a pass to the end of the outermost pass
 
   PacketQueue responses_;    // replies that nobody has taken yet
   PacketQueue unsolicited_;  // requests that found no listener

@@ -26,6 +26,7 @@ void STPTransport::bindFD(int socket, STPError* out) {
   if (!requireIdle("[bindFD]: Already bound", "[bindFD]: Already listening", out)) return;
   socket_ = socket;
   connected_ = true;
+  ++connection_number_;
 }
 
 void STPTransport::startListenOnFD(int listening_socket, STPError* out) {

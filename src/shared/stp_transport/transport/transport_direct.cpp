@@ -19,6 +19,7 @@ void STPTransport::attachSharedBuffers(bool /*client_side*/, int* peer_start, in
   peer_ = {peer_start, peer_length, peer_capacity, peer_data, peer_callback, peer_id};
   direct_ = true;
   connected_ = true;
+  ++connection_number_;
 }
 
 bool STPTransport::attachSharedBuffers(STPTransport* transport, bool client_side, int* peer_start, int* peer_length,

@@ -63,6 +63,8 @@ bool STPTransport::route(Packet packet) {
   }
 
   if (dispatch_depth >= kDeepestDispatch) {
+    // It may be one that was put off: it goes with the others, whose listeners are told.
+    if (connected_) delayed_.pushBack(std::move(packet));
     dropConnection({"[handleRead]: remote host nested its requests too deeply", STPError::kConnectionError});
     return true;
   }
@@ -144,7 +146,9 @@ void STPTransport::dropDelayed() {
     delayed_.clear();
     return;
   }
+  // Those told may let go of the last reference; a pass under way keeps the transport until it ends.
   const Ref alive(this);
+  if (running_passes_ > 0 && !kept_alive_) kept_alive_ = alive;
   std::vector<ResponseListener*> waiting;
   for (const PacketQueue::Node* node = delayed_.head(); node; node = node->next) {
     const auto [first, last] = listeners_.equal_range(keyOf(node->value->header));

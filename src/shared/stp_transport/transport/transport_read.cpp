@@ -36,9 +36,7 @@ void STPTransport::handleRead(STPError* out) {
     client_pending_ = true;
   } else if (connected_) {
     {
-      // A read that ends the connection lets go of the endpoints that only waited for it, which may hold the last
-      // reference.
-      const Ref alive(this);
+      const auto pass = runPass();
       // The buffer grows with the bytes that have come, never with what a header announces.
       if (read_buffer_.room() <= kMinReadRoom) {
         read_buffer_.reallocate(2 * int64_t{read_buffer_.length} + read_buffer_.initialSize());
@@ -67,6 +65,7 @@ const char* STPTransport::readErrorText() { return readFailureText(platform::las
 
 void STPTransport::parsePackets(STPError* out) {
   const Ref alive(gen_switch_get(&RefTransportForDeliver) ? this : nullptr);
+  const auto pass = runPass();
   offerDelayed();
   parseReadBuffer();
   if (read_buffer_.length == 0) {

@@ -98,6 +98,7 @@ int STPTransport::sendMessage(STPMessage* message, RetryHandler* rh, STPError* o
 
 void STPTransport::flush(RetryHandler* rh) {
   const ScopedValue writing(send_waits_, send_waits_ + 1);
+  const int connection = connection_number_;
   handleWrite(nullptr);
   if (error_.failed() || !hasUnsentOutput()) return;
 
@@ -110,7 +111,7 @@ void STPTransport::flush(RetryHandler* rh) {
   if (error_.failed()) return;
   if (hasUnsentOutput()) {
     error_ = {"[sendMessage]: reached timeout while waiting to send message", STPError::kTimeout};
-  } else if (!connected_) {
+  } else if (!connected_ || connection_number_ != connection) {
     error_ = {"[sendMessage]: connection closed while waiting to send message", STPError::kConnectionClosed};
   }
 }
@@ -119,11 +120,13 @@ STPReceivedMessage* STPTransport::awaitResponse(int sequence, RetryHandler* rh, 
                                                 STPError* out) {
   const Ref alive(this);
   error_ = {};
+  // The call's connection. On another, the same sequence is another call.
+  const int connection = connection_number_;
   Packet reply(takeReply(sequence));
   if (!reply) reply = waitForReply(sequence, rh, condition);
-  if (!reply) abandon(sequence);
+  if (!reply && connection_number_ == connection) abandon(sequence);
   if (!reply && !error_.failed()) {
-    if (isDead()) {
+    if (isDead() || connection_number_ != connection) {
       error_ = {"[awaitResponse]: connection closed while waiting to receive response", STPError::kConnectionClosed};
     } else {
       error_ = {"[awaitResponse]: reached timeout while waiting to receive response", STPError::kTimeout};
@@ -149,13 +152,16 @@ void STPTransport::forgetNestedFailure() {
 STPTransport::Packet STPTransport::waitForReply(int sequence, RetryHandler* rh, RetryCondition* condition) {
   const bool exclusive = currentContext().flags & STPFlag::kExclusiveWait;
   const ScopedValue counted(exclusive_waits_, exclusive_waits_ + (exclusive ? 1 : 0));
+  const int connection = connection_number_;
   awaited_sequences_.insert(sequence);
-  const ScopeGuard no_longer_awaited([&] { awaited_sequences_.erase(sequence); });
+  const ScopeGuard no_longer_awaited([&] {
+    if (connection_number_ == connection) awaited_sequences_.erase(sequence);
+  });
 
   const RetryLoop loop(rh, condition);
   do {
     waitStep(rh);
-    if (error_.failed()) break;
+    if (error_.failed() || connection_number_ != connection) break;
     if (Packet reply{takeReply(sequence)}) return reply;
   } while (!isDead() && loop.mayGoOn());
   return nullptr;

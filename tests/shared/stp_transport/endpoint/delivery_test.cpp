@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "shared/core/scope_guard.h"
 #include "shared/stp_transport/endpoint/foreground.h"
+#include "shared/switches/gen_switch.h"
 #include "support/host_log.h"
 #include "support/stderr_of.h"
 #include "wired_server.h"
+
+extern GSwitch RefTransportForDeliver;
 
 namespace {
 
@@ -97,6 +101,31 @@ TEST_F(Delivery, TheReplyOfAHandlerThatEndedTheConnectionGoesNowhere) {
 
   reconnect();
   EXPECT_EQ(sent(), Packets{});
+}
+
+TEST_F(Delivery, TheReplyOfAHandlerWhoseConnectionWasReplacedGoesNowhere) {
+  negotiate();
+  sent();  // what negotiation wrote
+  const auto replace_connection = [&] {
+    transport->disconnect(nullptr);
+    reconnect();
+  };
+  ScriptedWait replacing(1, replace_connection);
+  const std::function<void()> replacements[] = {
+      replace_connection, [&] { server->send("read", "", &replacing); },  // inside a nested wait
+  };
+  for (const auto& replace : replacements) {
+    server->answer = [&](int, STPReceivedMessage*) {
+      replace();
+      return "late";
+    };
+    receive({.flags = 0x1, .body = "detect "});
+    EXPECT_EQ(sent(), Packets{}) << "the reply to a request of the old connection went out on the new one";
+
+    server->answer = nullptr;
+    receive({.flags = 0x1, .body = "detect "});
+    EXPECT_EQ(sent(), Packets{reply("")});
+  }
 }
 
 TEST_F(Delivery, ARowWithFlag0x80BringsTheWindowForwardOnceBeforeEachHandling) {
@@ -219,6 +248,15 @@ TEST_F(NestedDelivery, AnAbandonedEndpointGoesWhenItsConnectionEndsLater) {
 TEST_F(NestedDelivery, ABadPacketFreesAnAbandonedEndpointAndTheTransportOnlyItHeld) {
   const int id = abandonWithTransport();
   offerBytes(std::string(8, '\0'));  // a header length of 0
+  notifyNested(id);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(STPTransport::findById(id), nullptr);
+}
+
+TEST_F(NestedDelivery, WithoutAPassReferenceABadPacketFreesThemOnceThePassIsOver) {
+  const ScopedValue setting(RefTransportForDeliver.value, false);
+  const int id = abandonWithTransport();
+  offerBytes(std::string(8, '\0'));
   notifyNested(id);
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(STPTransport::findById(id), nullptr);

@@ -95,6 +95,30 @@ class Recorder : public ResponseListener {
   bool was_exclusive = false;
 };
 
+// Puts off every packet of its route and holds a reference on the transport until they are dropped, as an endpoint
+// does whose owner has let it go while it waited for nested calls to unwind.
+class LastHolder : public ResponseListener {
+ public:
+  LastHolder(STPTransport& transport, int sender) : transport_(&transport) {
+    transport.addListener(sender, 2, this, STPType::kText);
+  }
+  ~LastHolder() {
+    if (transport_) transport_->removeListener(this);
+  }
+  LastHolder(const LastHolder&) = delete;
+  LastHolder& operator=(const LastHolder&) = delete;
+
+  bool handleMessage(STPReceivedMessage*, bool) override { return false; }
+  void delayedDropped() override { transport_.reset(); }
+  const char* getName() override { return "last holder"; }
+  const char* getMessageName(STPReceivedMessage*) override { return ""; }
+
+  bool holds() const { return static_cast<bool>(transport_); }
+
+ private:
+  Ref<STPTransport> transport_;
+};
+
 // A retry handler that waits by running `step`, at most `max_steps` times if that is not 0.
 class Steps : public RetryHandler {
  public:
@@ -117,9 +141,12 @@ class Steps : public RetryHandler {
 class CellPeer {
  public:
   CellPeer() {
-    transport->attachSharedBuffers(false, &start, &length, &capacity_, &data_, nullptr, 0);
+    reconnect();
     transport->exportWriteBuffer(&their_start_, &their_length_, &their_capacity, &their_data_);
   }
+
+  // Joins the cells to the transport: at the start, and again after its connection has ended.
+  void reconnect() { transport->attachSharedBuffers(false, &start, &length, &capacity_, &data_, nullptr, 0); }
 
   // Offers bytes, which start at an odd offset.
   void offer(const std::string& bytes) {

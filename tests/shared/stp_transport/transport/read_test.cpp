@@ -7,9 +7,11 @@
 extern GSwitch RefTransportForDeliver;
 
 using namespace std::string_literals;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 TEST(Read, APacketThatArrivesAByteAtATimeIsDispatchedOnceAfterItsPadding) {
   SocketPeer peer(/*buffer_size=*/16);
@@ -189,6 +191,52 @@ TEST(Dispatch, OnlyWithRefTransportForDeliverDoesAPassHoldTheTransport) {
     recorder.then = [&](STPReceivedMessage&) { references = peer.transport->getRefCount(); };
     peer.feed(Wire{}.bytes());
     EXPECT_EQ(references, holding ? 2 : 1) << holding;
+  }
+}
+
+// Without the pass reference, the last holder of the transport may be an endpoint that only waits for its put-off
+// packets. Each way of ending the connection while a pass runs lets it go, but the transport lasts until the pass ends.
+TEST(Dispatch, APassOutlivesTheEndOfItsConnection) {
+  const ScopedValue setting(RefTransportForDeliver.value, false);
+  using Ending = std::function<void(CellPeer & peer, STPTransport * transport, int id)>;
+  const Ending endings[] = {
+      [](CellPeer&, STPTransport* transport, int) { transport->disconnect(nullptr); },
+      [](CellPeer& peer, STPTransport*, int id) {
+        peer.offer(words({0, 0}));  // a header length of 0
+        STPTransport::directNotify(id);
+      },
+      [](CellPeer& peer, STPTransport*, int id) {
+        peer.length = -1;  // the cells of a broken peer
+        STPTransport::directNotify(id);
+      },
+      [](CellPeer& peer, STPTransport*, int id) {
+        peer.offer(Wire{}.bytes());  // and so on, until the requests nest too deeply
+        STPTransport::directNotify(id);
+      },
+  };
+  for (size_t ending = 0; ending < std::size(endings); ++ending) {
+    CellPeer peer;
+    STPTransport* const transport = peer.transport.get();
+    STPNotifyCallback notify;
+    int id = 0;
+    ASSERT_TRUE(transport->getNotifyCallback(&notify, &id));
+    LastHolder holder(*transport, /*sender=*/5);
+    peer.feed(Wire{.sender = 5}.bytes());
+    ASSERT_TRUE(transport->hasDelayed());
+    peer.transport.reset();
+
+    Recorder recorder(*transport);
+    std::vector<bool> lasted;
+    recorder.then = [&](STPReceivedMessage&) {
+      endings[ending](peer, transport, id);
+      lasted.push_back(STPTransport::findById(id) != nullptr);
+    };
+    peer.offer(Wire{}.bytes());
+    STPTransport::directNotify(id);
+    EXPECT_THAT(lasted, Not(IsEmpty())) << ending;
+    EXPECT_THAT(lasted, Each(true)) << ending;
+    EXPECT_FALSE(holder.holds()) << ending;
+    EXPECT_EQ(STPTransport::findById(id), nullptr) << ending;
   }
 }
 

@@ -190,6 +190,22 @@ TEST_F(AwaitOverCells, AWaitThatFailsDropsTheReplyThatHasComeAlready) {
   EXPECT_EQ(Received(transport.takeReply(sequence)), nullptr);
 }
 
+TEST_F(AwaitOverCells, AWaitEndsWithItsConnectionAndLeavesTheNextOneAlone) {
+  EXPECT_THAT(await("",
+                    [&] {
+                      transport.disconnect(nullptr);
+                      peer.reconnect();
+                    }),
+              IsError(5, "[awaitResponse]: connection closed while waiting to receive response"));
+
+  // The first call on the new connection has the sequence of the old call, and its reply comes before its wait.
+  ASSERT_EQ(transport.sendMessage(request(transport, 1).get(), nullptr, nullptr), sequence);
+  peer.feed(Wire{.reply_to = sequence, .type = -1, .body = "mine"}.bytes());
+  EXPECT_THAT(await(""), IsSuccess());
+  ASSERT_TRUE(reply);
+  EXPECT_STREQ(reply->bodyStart(), "mine");
+}
+
 TEST_F(AwaitResponse, ObeysAConditionOnlyForThisWait) {
   struct : RetryCondition {
     bool allowRetry() override { return false; }
@@ -222,6 +238,13 @@ TEST(SendMessage, ReportsEveryWayInWhichThePacketDidNotGetOut) {
       {[](SocketPeer&) {}, 7, "[sendMessage]: reached timeout while waiting to send message"},
       {[](SocketPeer& peer) { peer.transport->disconnect(nullptr); }, 5,
        "[sendMessage]: connection closed while waiting to send message"},
+      {[](SocketPeer& peer) {
+         peer.transport->disconnect(nullptr);
+         static int none = 0;
+         static char* no_data = nullptr;
+         peer.transport->attachSharedBuffers(false, &none, &none, &none, &no_data, nullptr, 0);
+       },
+       5, "[sendMessage]: connection closed while waiting to send message"},
       {[](SocketPeer& peer) {
          ASSERT_TRUE(platform::shutdownSocket(peer.transport->getFD()));
          peer.transport->handleWrite(nullptr);
