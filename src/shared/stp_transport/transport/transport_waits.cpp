@@ -106,10 +106,10 @@ void STPTransport::flush(RetryHandler* rh) {
     const RetryLoop loop(rh);
     do {
       waitStep(rh);
-    } while (!error_.failed() && hasUnsentOutput() && loop.mayGoOn());
+    } while (!error_.failed() && connection_number_ == connection && hasUnsentOutput() && loop.mayGoOn());
   }
   if (error_.failed()) return;
-  if (hasUnsentOutput()) {
+  if (hasUnsentOutput() && connection_number_ == connection) {
     error_ = {"[sendMessage]: reached timeout while waiting to send message", STPError::kTimeout};
   } else if (!connected_ || connection_number_ != connection) {
     error_ = {"[sendMessage]: connection closed while waiting to send message", STPError::kConnectionClosed};

@@ -263,6 +263,30 @@ TEST(SendMessage, ReportsEveryWayInWhichThePacketDidNotGetOut) {
   }
 }
 
+// The packet went with the old connection: what the new one has to write is not the send's to wait for.
+TEST(SendMessage, EndsWithItsConnectionWhenTheNextOneHasOutputOfItsOwn) {
+  SocketPeer peer;
+  int client = platform::kNoSocket;
+  const ScopeGuard closed([&] {
+    if (client != platform::kNoSocket) platform::closeSocket(client);
+  });
+  Steps wait(
+      [&] {
+        if (client != platform::kNoSocket) return;
+        peer.transport->disconnect(nullptr);
+        client = STPTransport::connectToServer("127.0.0.1", listenOnLoopback(*peer.transport), nullptr);
+        acceptOneClient(*peer.transport);
+        const Message own = request(*peer.transport, 2, std::string(kMoreThanSocketsHold, 'y'));
+        ASSERT_NE(peer.transport->enqueueMessage(own.get()), 0);
+      },
+      20);
+  STPError error;
+  const Message message = request(*peer.transport, 1, std::string(kMoreThanSocketsHold, 'x'));
+  EXPECT_EQ(peer.transport->sendMessage(message.get(), &wait, &error), 0);
+  EXPECT_THAT(error, IsError(5, "[sendMessage]: connection closed while waiting to send message"));
+  EXPECT_EQ(wait.taken, 1);
+}
+
 TEST(AwaitSync, CompletesOnBothSides) {
   const TransportPair pair = tcpPair();
   STPError a_error, b_error;
