@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "shared/config_files/attr.h"
 #include "shared/config_files/attr_records.h"
@@ -67,6 +68,8 @@ class ut_attr_node {
   ut_attr_node* addCopyOf(const ut_attr_node* source, bool deep, const char* name);
   // Sets each attribute of `source` (optional) here; those that exist already only with `override`.
   void copyAttrs(const ut_attr_node* source, bool override);
+  // Exchanges every attribute record, further records of a name included and in their order, with `other`.
+  void swapAttrs(ut_attr_node& other) { std::swap(attrs_, other.attrs_); }
 
   // Getters. Each looks at the first record of the name only, and gives `dflt` when that is absent or of another kind;
   // the Required forms then also warn and mark the node `missing`. A text lasts until its attribute changes.

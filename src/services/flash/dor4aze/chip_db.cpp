@@ -85,14 +85,6 @@ UnnamedItems unnamedItems(const ut_attr_file& db) {
   return items;
 }
 
-// What `source` holds takes the place of what `item` held.
-void replaceAttrs(ut_attr_node& item, const ut_attr_node& source) {
-  while (const ut_attr* first = item.firstAttr()) {
-    if (!item.removeAttr(ut_attr_node::attrName(first))) break;
-  }
-  item.copyAttrs(&source, /*override=*/true);
-}
-
 // A copy that lists unnamed items in a geometry replaces those of the copies read before it. Nothing can tell two
 // unnamed items apart, so merging them would add the bank's blocks up. The reader adds a copy's unnamed items behind
 // all that was there; each takes the place of an earlier one in turn, so that the named items between them keep
@@ -106,7 +98,7 @@ void keepLatestUnnamedItems(const UnnamedItems& before, const UnnamedItems& afte
     for (size_t place = 0; place < earlier.size(); ++place) {
       const size_t later = earlier.size() + place;
       if (later < latest.size()) {
-        replaceAttrs(*earlier[place], *latest[later]);
+        earlier[place]->swapAttrs(*latest[later]);
         geometry->removeChild(latest[later], /*destroy=*/true);
       } else {
         geometry->removeChild(earlier[place], /*destroy=*/true);

@@ -120,6 +120,10 @@ TEST_F(ChipDb, UnnamedGeometryItemsComeFromTheLastCopyThatListsThem) {
        "geometry { { count = 3; size = 16 } }",
        "",
        {{0, 0, 0, 3, 16, 1, 0}, {1, 48, 3, 2, 32, 1, 0}}},
+      {"geometry { { count = 2; count += 5; size = 16 } }",
+       "geometry { { count = 2; count += 5; size = 16 } }",
+       "",
+       {{0, 0, 0, 2, 16, 1, 0}}},
   };
   std::map<std::string, std::string> copies;
   for (size_t i = 0; i < std::size(cases); ++i) {
