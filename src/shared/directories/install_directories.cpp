@@ -129,6 +129,7 @@ bool gen_set_tools_installdir(const char* path) {
   tools.root.reset(gen_strdup(path));
   tools.forgetDerived();
   installation(kInstallToolsAlt).forgetDerived();
+  target_directory.reset();
   return true;
 }
 
