@@ -197,6 +197,7 @@ TEST_P(SequenceNumber, ComesFromTheFirstFileThatExists) {
 
 INSTANTIATE_TEST_SUITE_P(Version, SequenceNumber,
                          testing::Values(Installed{"250\n", "7\n", 250}, Installed{nullptr, "7\n", 7},
-                                         Installed{"0\n", "7\n", 149}, Installed{nullptr, nullptr, 149}));
+                                         Installed{"0\n", "7\n", 149}, Installed{"", "7\n", 149},
+                                         Installed{nullptr, nullptr, 149}));
 
 }  // namespace
