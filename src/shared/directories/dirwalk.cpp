@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_status.h"
 #include "shared/files/status.h"
 #include "shared/paths/components.h"
 #include "shared/paths/extensions.h"
@@ -82,6 +83,8 @@ char* gen_findfile(const char* dir, const char* name, int mode, bool recurse) {
 
   walk.skip_files = true;
   while (recurse && gen_dirwalk_next(&walk)) {
+    // As in a removal, a link leads out of the tree, or round in it.
+    if (platform::isLink(walk.path.get())) continue;
     if (char* found = gen_findfile(walk.path.get(), name, mode, true)) return found;
   }
   return nullptr;

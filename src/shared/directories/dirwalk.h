@@ -57,8 +57,8 @@ template <typename Action>
 // paths in a null-terminated array for `gen_free_array`, or null.
 int gen_listdir(const char* dir, char*** paths);
 
-// The path of a file with the bare `name` that passes the access test `mode`, in `dir` or, with `recurse`, below it.
-// The caller frees it; null when there is none.
+// The path of a file with the bare `name` that passes the access test `mode`, in `dir` or, with `recurse`, below it
+// (links to directories are not followed). The caller frees it; null when there is none.
 [[nodiscard]] char* gen_findfile(const char* dir, const char* name, int mode, bool recurse);
 
 // False when `dir` is no directory.

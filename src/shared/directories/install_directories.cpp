@@ -129,6 +129,7 @@ bool gen_set_tools_installdir(const char* path) {
   tools.root.reset(gen_strdup(path));
   tools.forgetDerived();
   installation(kInstallToolsAlt).forgetDerived();
+  target_directory.reset();
   return true;
 }
 
@@ -152,8 +153,9 @@ char* gen_tools_file(const char* name, const char* dir, bool prefer_host64) {
 int gen_sequence_number() {
   static const int number = [] {
     const char* defaults = gen_getdefaultconfigdir(kInstallTools);
-    OwnedString line(gen_read_first_line(defaults, ".comp_sequence", nullptr, nullptr));
-    if (!line) line.reset(gen_read_first_line(defaults, ".sequence", nullptr, nullptr));
+    // ".sequence" counts only where ".comp_sequence" is absent, not where it is empty.
+    const bool compiled = gen_exists(joinPath(defaults, ".comp_sequence").get());
+    const OwnedString line(gen_read_first_line(defaults, compiled ? ".comp_sequence" : ".sequence", nullptr, nullptr));
     const int stated = line ? gen_strtoul_int(line.get(), nullptr, 10) : 0;
     return stated > 0 ? stated : gen_sequence_for_tag("v50");
   }();

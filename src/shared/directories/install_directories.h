@@ -33,7 +33,8 @@ bool gen_host_is_64bit();
 bool gen_is_rtos_install();
 bool gen_is_ide_install();
 
-// In an RTOS installation, names the tools directory unless it is known. True when `path` is that directory now.
+// In an RTOS installation, names the tools directory unless it is known, and forgets the directories found in the
+// old one. True when `path` is that directory now.
 [[nodiscard]] bool gen_set_tools_installdir(const char* path);
 
 // "TWK_REDIRECT_TOOLS_PATH"

@@ -33,7 +33,9 @@ char* directoryNamedBy(const char* variable) {
 }
 
 char* createDirectoryBesideProgram() {
-  const OwnedString users(gen_pathcat_rel(gen_getprogdir(), "..\\Users"));
+  const char* program_dir = gen_getprogdir();
+  if (!program_dir) return nullptr;
+  const OwnedString users(gen_pathcat_rel(program_dir, "..\\Users"));
   if (gen_mkdir(users.get(), kDefaultDirectoryMode) != 0) return nullptr;
   const OwnedString user(gen_getusername());
   OwnedString own = joinPath(users.get(), user ? user.get() : "default");

@@ -9,7 +9,7 @@
 const char* gen_gethomedir();
 
 // The first directory of: APPDATA, the system's folder for application data, USERPROFILE, and one for this user in
-// "..\Users" from the program's directory.
+// "..\Users" from the program's directory (skipped when that is unknown).
 const char* gen_getappdatadir();
 
 // The working directory, kept until `gen_forget_cwd`. The application-data directory stands in when there is none;

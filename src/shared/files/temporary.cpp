@@ -29,6 +29,7 @@ namespace {
 
 constexpr uint32_t kMaxCounter = 0xfffff;
 constexpr size_t kProcessIdDigits = 7;
+constexpr size_t kMaxBaseLength = std::string_view("tw_XXXXXXXxxxx.").size();
 
 GEN_LONG_LIVED std::string chosen_directory;
 constinit uint32_t name_counter = 0;
@@ -54,7 +55,8 @@ uint32_t nextCounter() { return name_counter = name_counter % kMaxCounter + 1; }
 // One of the names that are made together. Once it has been found free, it stays as it is.
 class WantedName {
  public:
-  WantedName(const char* dir, const char* ext) : ext_(viewOf(withoutLeadingDot(ext))) {
+  WantedName(const char* dir, const char* ext)
+      : ext_(viewOf(withoutLeadingDot(ext))), room_(viewOf(dir).size() + 1 + kMaxBaseLength + ext_.size()) {
     if (const char* imposed = gen_getenv_nonempty("BUILDER_TEMPORARY_NAME")) {
       std::string base = joinPath(dir, imposed).get();
       counter_prefix_.assign(base.c_str(), gen_lastcomponent(base.c_str()));
@@ -67,9 +69,12 @@ class WantedName {
   bool settleOnImposed() { return imposed_base_ && settleOn(*imposed_base_); }
   bool settleOnCounter(uint32_t counter) { return settleOn(counter_prefix_ + base32(counter, 1) + '.'); }
 
-  // Writes the name into `buffer`, or for null into a new one. Null when no free name was found.
+  // Whether the name, when one was found, fits into a caller's `buffer` of the documented size.
+  bool fitsInto(const char* buffer) const { return !buffer || !name_ || name_->size() <= room_; }
+
+  // Writes the name into `buffer`, or for null into a new one. Null when no free name was found or it does not fit.
   char* handOver(char* buffer) const {
-    if (!name_) return nullptr;
+    if (!name_ || !fitsInto(buffer)) return nullptr;
     return buffer ? std::strcpy(buffer, name_->c_str()) : newCString(*name_);
   }
 
@@ -80,6 +85,7 @@ class WantedName {
   }
 
   std::string ext_;
+  size_t room_;  // without the NUL
   std::string counter_prefix_;
   std::optional<std::string> imposed_base_;
   std::optional<std::string> name_;
@@ -124,6 +130,7 @@ char* gen_tmpname_in(const char* dir, char* buf1, const char* ext1, char* buf2, 
   WantedName second(dir, ext2);
   WantedName third(dir, ext3);
   settle({&first, buf2 ? &second : nullptr, buf3 ? &third : nullptr});
+  if (!first.fitsInto(buf1) || !second.fitsInto(buf2) || !third.fitsInto(buf3)) return nullptr;
   if (buf2) second.handOver(buf2);
   if (buf3) third.handOver(buf3);
   return first.handOver(buf1);

@@ -11,8 +11,8 @@ extern const char* (*gen_tmpdir_hook)(const char* preferred);
 
 // Makes up to three unused names on one base, "tw_" with the process id and a counter, or BUILDER_TEMPORARY_NAME.
 // Returns the first name, or null. With a null `buf1` that name is new and the caller frees it; the other buffers and
-// all extensions are optional. A buffer must hold the directory, a separator, the base (15 characters, or the imposed
-// name and a '.'), the extension and a NUL.
+// all extensions are optional. A buffer must hold the directory, a separator, a base of 15 characters, the extension
+// and a NUL; an imposed name that would not fit fails, and nothing is written.
 [[nodiscard]] char* gen_tmpnames(const char* dir, char* buf1, const char* ext1, char* buf2, const char* ext2,
                                  char* buf3, const char* ext3);
 [[nodiscard]] char* gen_tmpname(const char* dir, char* buf, const char* ext);

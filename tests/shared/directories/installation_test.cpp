@@ -69,8 +69,10 @@ TEST(Installation, OfAnRtosCanBeToldOnceWhereTheToolsAre) {
   inInstallation([](const TempDir& dir) {
     dir.write("bin/.rtos_is_quorvex", "yes");
     EXPECT_EQ(gen_getinstallconfigdir(kInstallTools), dir.path("bin/config"));
+    EXPECT_EQ(gen_gettargetdir(), dir.path("bin/target"));
     EXPECT_TRUE(gen_set_tools_installdir("C:\\tools"));
     EXPECT_STREQ(gen_getinstallconfigdir(kInstallTools), "C:\\tools\\config");
+    EXPECT_STREQ(gen_gettargetdir(), "C:\\tools\\target");
     EXPECT_TRUE(gen_set_tools_installdir("c:/tools/"));
     EXPECT_FALSE(gen_set_tools_installdir("C:\\other"));
     EXPECT_STREQ(gen_getinstalldir(kInstallTools), "C:\\tools");
@@ -195,6 +197,7 @@ TEST_P(SequenceNumber, ComesFromTheFirstFileThatExists) {
 
 INSTANTIATE_TEST_SUITE_P(Version, SequenceNumber,
                          testing::Values(Installed{"250\n", "7\n", 250}, Installed{nullptr, "7\n", 7},
-                                         Installed{"0\n", "7\n", 149}, Installed{nullptr, nullptr, 149}));
+                                         Installed{"0\n", "7\n", 149}, Installed{"", "7\n", 149},
+                                         Installed{nullptr, nullptr, 149}));
 
 }  // namespace

@@ -141,6 +141,16 @@ TEST_F(Tree, ALinkIsRemovedAsALink) {
   EXPECT_TRUE(dir.exists("outside/precious"));
 }
 
+TEST_F(Tree, TheSearchForAFileDoesNotFollowLinks) {
+  if (kOnWindows) GTEST_SKIP() << "making links takes a privilege";
+  create({"d/sub/x", "outside/wanted"});
+  fs::create_directory_symlink("../outside", "d/to_outside");
+  fs::create_directory_symlink("..", "d/sub/up");
+  EXPECT_EQ(taken(gen_findfile("d", "wanted", 4, true)), std::nullopt);
+  EXPECT_EQ(taken(gen_findfile("d", "missing", 4, true)), std::nullopt);
+  EXPECT_EQ(taken(gen_findfile("d", "x", 4, true)), "d\\sub\\x");
+}
+
 #ifdef _WIN32
 // Under Wine, has the system below make `link` a link to `target`, both in the working directory, and says whether it
 // did. Wine tells neither when such a program ends nor how.
@@ -169,6 +179,7 @@ TEST_F(Tree, ALinkThatWineShowsIsNotFollowed) {
   create({"d/x", "outside/precious"});
   if (!madeLinkBelowWine("../outside", "d/to_directory")) GTEST_SKIP() << "needs Wine, to make a link";
   EXPECT_TRUE(platform::isLink("d\\to_directory"));
+  EXPECT_EQ(taken(gen_findfile("d", "precious", 4, true)), std::nullopt);
   // Wine cannot remove such a link, and the tree with it; a system that can removes both.
   EXPECT_EQ(gen_rmtree("d") == 0, !dir.exists("d"));
   EXPECT_FALSE(dir.exists("d/x"));

@@ -73,6 +73,23 @@ TEST(UserDirectories, SomeDirectoryStandsInForAMissingAppData) {
   });
 }
 
+TEST(UserDirectories, WithoutAProgramDirectoryNoneIsMadeBesideIt) {
+  if (kOnWindows) GTEST_SKIP() << "the system's folder always answers there";
+  inFreshProcess([] {
+    const TempDir dir;
+    std::filesystem::create_directory(dir.native("work"));
+    const ScopedWorkingDirectory inside(dir.native("work"));
+    const ScopedEnv appdata("APPDATA", std::nullopt);
+    const ScopedEnv home("HOME", std::nullopt);
+    const ScopedEnv profile("USERPROFILE", std::nullopt);
+    stderrOf([] { EXPECT_EQ(gen_getappdatadir(), nullptr); });
+    EXPECT_FALSE(dir.exists("Users"));
+
+    gen_setprogdir(dir.path("bin").c_str());
+    EXPECT_THAT(gen_getappdatadir(), testing::StartsWith(dir.path("Users")));
+  });
+}
+
 TEST(ProgramDirectory, IsFoundFromTheRecordedPath) {
   inFreshProcess([] {
     const TempDir dir;

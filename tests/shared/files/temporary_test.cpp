@@ -84,6 +84,29 @@ TEST_F(Temporary, AnImposedNameIsTriedFirst) {
   EXPECT_EQ(taken(gen_tmpname2(root.c_str(), nullptr, "a", long_dir.c_str(), "b")), dir.path("job.a"));
 }
 
+TEST_F(Temporary, AnImposedNameThatDoesNotFitABufferFails) {
+  // The room that a caller gives: the directory, a separator, a base of 15 characters, the extension "o" and a NUL.
+  const size_t room = root.size() + 1 + 15 + 1 + 1;
+  constexpr size_t kGuard = 400;
+  for (const std::string& imposed :
+       {std::string("fifteen_chars_."), std::string("sixteen_chars__."), std::string(300, 'n')}) {
+    const ScopedEnv name("BUILDER_TEMPORARY_NAME", imposed);
+    const bool fits = imposed.size() <= 15;
+    std::string one(room + kGuard, '#');
+    std::string two(room + kGuard, '#');
+    EXPECT_EQ(gen_tmpname(root.c_str(), one.data(), "o"), fits ? one.data() : nullptr) << imposed;
+    EXPECT_EQ(gen_tmpname_in(root.c_str(), one.data(), "o", two.data(), ".o", nullptr, nullptr),
+              fits ? one.data() : nullptr)
+        << imposed;
+    for (const std::string* buffer : {&one, &two}) {
+      EXPECT_EQ(buffer->substr(room), std::string(kGuard, '#')) << imposed;
+      if (fits) {
+        EXPECT_EQ(buffer->c_str(), dir.path(imposed + "o"));
+      }
+    }
+  }
+}
+
 TEST_F(Temporary, DirectoriesCountInLettersThenDigits) {
   char base[8];
   std::snprintf(base, sizeof base, "tw%04X", gen_getpid() & 0xffff);
