@@ -202,6 +202,25 @@ TEST(ViewPathSwitch, ObeysTheEnvironment) {
   });
 }
 
+TEST(ViewPathSwitch, ASwitchSetToNothingStillCounts) {
+  if (kOnWindows) GTEST_SKIP() << "the runtime removes a variable that is set to nothing";
+  inFreshProcess([] {
+    const ScopedEnv nodes("NVPATH", "c:/p");
+    {
+      const ScopedEnv off("TWK_VP_OFF", "");
+      gen_viewpathing(kViewPathFast);
+      EXPECT_FALSE(V_is_active());
+    }
+    const ScopedEnv debug("TWK_VP_DEBUG", "");
+    const ScopedEnv slow("TWK_VP_SLOW", "");
+    EXPECT_THAT(stderrOf([] { gen_viewpathing(kViewPathFast); }),
+                AllOf(HasSubstr("because environment variable (TWK_VP_SLOW) is set."),
+                      HasSubstr("Viewpathing support is ON (SLOW).")));
+    EXPECT_TRUE(V_is_active());
+    EXPECT_TRUE(gen_viewpath_nodes.slow);
+  });
+}
+
 TEST(ViewPathSwitch, StaysOffWithoutNodes) {
   inFreshProcess([] {
     gen_viewpathing(kViewPathFast);
