@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/lock_file.h"
 #include "shared/directories/move.h"
 #include "shared/directories/remove.h"
 #include "shared/directories/root_list.h"
@@ -111,6 +113,39 @@ TEST(ViewPath, AFailedCopyDoesNotHideTheRealFile) {
       EXPECT_EQ(V_open(name, platform::kOpenReadWrite | platform::kOpenCreate, 0666), -1);
       EXPECT_FALSE(dir.exists(std::string("1/") + name));
     }
+  });
+}
+
+TEST(ViewPath, AnOpenThatTruncatesNeedsNoCopy) {
+  inView(kViewPathSlow, [](const TempDir& dir) {
+    // A file of node 2 that cannot be read for the copy.
+    platform::LockAttempt held;
+    if (kOnWindows) {
+      held = platform::createLockFile(dir.path("2/uncopied").c_str());
+      ASSERT_TRUE(held.file);
+    } else {
+      std::filesystem::create_symlink("/proc/self/mem", dir.native("2/uncopied"));
+    }
+    // What node 1 holds of it, which is then removed.
+    const auto takeFromNode1 = [&]() -> std::optional<std::string> {
+      if (!dir.exists("1/uncopied")) return std::nullopt;
+      const std::string bytes = dir.read("1/uncopied");
+      std::filesystem::remove(dir.native("1/uncopied"));
+      return bytes;
+    };
+    for (const char* mode : {"w", "wb", "w+"}) {
+      EXPECT_TRUE(writes("uncopied", mode, mode)) << mode;
+      EXPECT_EQ(takeFromNode1(), mode);
+    }
+    for (const int flags : {platform::kOpenWriteOnly, platform::kOpenReadWrite}) {
+      EXPECT_TRUE(OwnedDescriptor(V_open("uncopied", flags | platform::kOpenCreate | platform::kOpenTruncate, 0666)))
+          << flags;
+      EXPECT_EQ(takeFromNode1(), "");
+    }
+    // What keeps the file's bytes still needs them.
+    for (const char* mode : {"a", "r+"}) EXPECT_EQ(V_fopen("uncopied", mode), nullptr) << mode;
+    EXPECT_FALSE(dir.exists("1/uncopied"));
+    EXPECT_TRUE(dir.exists("2/uncopied"));
   });
 }
 
