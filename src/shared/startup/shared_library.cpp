@@ -51,7 +51,8 @@ const char* twk_shared_library_error() {
   static char text[100];
   const uint32_t code = std::exchange(last_error, 0);
   const std::string known = platform::libraryErrorText(code);
-  if (known.empty()) {
+  // The system's text only whole: one that does not fit counts as none.
+  if (known.empty() || known.size() >= sizeof text) {
     gen_snprintf(text, sizeof text, "Unknown dynamic library error: %d", code);
   } else {
     gen_snprintf(text, sizeof text, "%s", known.c_str());

@@ -10,5 +10,6 @@ bool twk_close_shared_library(void* library);
 // The same, with an error message for a name that is missing.
 [[nodiscard]] void* twk_resolve_shared_library_func(void* library, const char* name);
 
-// The system's text for the outcome of the last call, which it then forgets. It lasts until the next call.
+// The system's text for the outcome of the last call, which it then forgets; when that text has none, or one of 100
+// bytes or more, "Unknown dynamic library error: " and the code. It lasts until the next call.
 const char* twk_shared_library_error();

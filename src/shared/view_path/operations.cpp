@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "shared/directories/user_directories.h"
 #include "shared/files/open.h"
@@ -19,18 +20,25 @@ int fail(int error) {
 
 ViewAccessKind kindOfOverwriting() { return gen_viewpath_nodes.slow ? kViewModify : kViewWriteNew; }
 
+// An open that truncates the file loses nothing when the copy fails: it goes on in node 1 all the same.
+OwnedString nameForOpen(const char* name, ViewAccessKind kind, bool truncates) {
+  OwnedString resolved(V_resolve(name, kind));
+  return resolved || !truncates ? std::move(resolved) : OwnedString(V_resolve(name, kViewWriteNew));
+}
+
 OwnedString nameForFlags(const char* name, int flags) {
   const ViewAccessKind kind = flags & (platform::kOpenReadWrite | platform::kOpenAppend) ? kViewModify
                               : flags & platform::kOpenWriteOnly                         ? kindOfOverwriting()
                                                                                          : kViewRead;
-  return OwnedString(V_resolve(name, kind));
+  return nameForOpen(name, kind, flags & platform::kOpenTruncate);
 }
 
 OwnedString nameForMode(const char* name, std::string_view mode) {
   const ViewAccessKind kind = mode.find_first_not_of("bcnrtw") != std::string_view::npos ? kViewModify
                               : mode.find('w') != std::string_view::npos                 ? kindOfOverwriting()
                                                                                          : kViewRead;
-  return OwnedString(V_resolve(name, kind));
+  // The runtime goes by the first letter alone.
+  return nameForOpen(name, kind, mode.starts_with('w'));
 }
 
 // The status in the first node that gives one.

@@ -8,7 +8,8 @@
 // The runtime's file calls through the view path; while that is off, the plain calls. A null argument fails. Flags
 // are `platform::kOpen...` and access modes `platform::kAccess...`.
 
-// An open that is to change a file of a lower node fails when the file cannot be copied into node 1.
+// An open that is to change a file of a lower node fails when the file cannot be copied into node 1, unless it
+// truncates the file ("w", kOpenTruncate); that one goes on in node 1.
 [[nodiscard]] int V_open(const char* name, int flags, int mode);
 [[nodiscard]] FILE* V_fopen(const char* name, const char* mode);  // not inherited by child processes
 [[nodiscard]] FILE* V_freopen(const char* name, const char* mode, FILE* stream);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/directories.h"
+#include "platform/environment.h"
 #include "shared/core/environment.h"
 #include "shared/core/long_lived.h"
 #include "shared/core/messages.h"
@@ -25,8 +26,11 @@ constexpr uint32_t kIgnoreAlternateRoot = 0x1;  // a bit of TWK_VP_XSW
 
 constinit ViewPathNodes& state = gen_viewpath_nodes;
 
+// These switches count when they are set at all, even to nothing.
+bool isSet(const char* variable) { return platform::environmentValue(variable) != nullptr; }
+
 bool disabledBy(const char* variable, const char* what) {
-  if (!gen_getenv_nonempty(variable)) return false;
+  if (!isSet(variable)) return false;
   if (state.debug) gen_info("Disabling %s mode \n\tbecause environment variable (%s) is set.", what, variable);
   return true;
 }
@@ -67,7 +71,7 @@ void gen_viewpathing(int mode) {
   if (const char* flags = gen_getenv_nonempty("TWK_VP_XSW")) {
     state.ignore_alternate_root = gen_strtoul(flags, nullptr, 10) & kIgnoreAlternateRoot;
   }
-  if (gen_getenv_nonempty("TWK_VP_DEBUG")) state.debug = true;
+  if (isSet("TWK_VP_DEBUG")) state.debug = true;
   if (mode != kViewPathOff && disabledBy("TWK_VP_OFF", "viewpathing")) mode = kViewPathOff;
   if (mode == kViewPathFast && disabledBy("TWK_VP_SLOW", "FAST viewpathing")) mode = kViewPathSlow;
 

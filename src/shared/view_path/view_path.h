@@ -10,7 +10,8 @@ enum ViewPathMode : int {
   kViewPathFast = 2,
 };
 
-// Switches the layer on or off, as far as TWK_VP_OFF and TWK_VP_SLOW allow. Once off again, it stays off.
+// Switches the layer on or off, as far as TWK_VP_OFF and TWK_VP_SLOW allow; these and TWK_VP_DEBUG count when they
+// are set, even to nothing. Once off again, it stays off.
 void gen_viewpathing(int mode);
 
 // Reads the nodes from the environment, the first time that it is called.

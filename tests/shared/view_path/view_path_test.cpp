@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/lock_file.h"
 #include "shared/directories/move.h"
 #include "shared/directories/remove.h"
 #include "shared/directories/root_list.h"
@@ -114,6 +116,39 @@ TEST(ViewPath, AFailedCopyDoesNotHideTheRealFile) {
   });
 }
 
+TEST(ViewPath, AnOpenThatTruncatesNeedsNoCopy) {
+  inView(kViewPathSlow, [](const TempDir& dir) {
+    // A file of node 2 that cannot be read for the copy.
+    platform::LockAttempt held;
+    if (kOnWindows) {
+      held = platform::createLockFile(dir.path("2/uncopied").c_str());
+      ASSERT_TRUE(held.file);
+    } else {
+      std::filesystem::create_symlink("/proc/self/mem", dir.native("2/uncopied"));
+    }
+    // What node 1 holds of it, which is then removed.
+    const auto takeFromNode1 = [&]() -> std::optional<std::string> {
+      if (!dir.exists("1/uncopied")) return std::nullopt;
+      const std::string bytes = dir.read("1/uncopied");
+      std::filesystem::remove(dir.native("1/uncopied"));
+      return bytes;
+    };
+    for (const char* mode : {"w", "wb", "w+"}) {
+      EXPECT_TRUE(writes("uncopied", mode, mode)) << mode;
+      EXPECT_EQ(takeFromNode1(), mode);
+    }
+    for (const int flags : {platform::kOpenWriteOnly, platform::kOpenReadWrite}) {
+      EXPECT_TRUE(OwnedDescriptor(V_open("uncopied", flags | platform::kOpenCreate | platform::kOpenTruncate, 0666)))
+          << flags;
+      EXPECT_EQ(takeFromNode1(), "");
+    }
+    // What keeps the file's bytes still needs them.
+    for (const char* mode : {"a", "r+"}) EXPECT_EQ(V_fopen("uncopied", mode), nullptr) << mode;
+    EXPECT_FALSE(dir.exists("1/uncopied"));
+    EXPECT_TRUE(dir.exists("2/uncopied"));
+  });
+}
+
 TEST(ViewPath, CreatesTheDirectoriesOfLowerNodesWhenItNeedsThem) {
   inView(kViewPathSlow, [](const TempDir& dir) {
     for (const char* name : {"2/a/x", "2/b/x"}) dir.write(name, "");
@@ -199,6 +234,25 @@ TEST(ViewPathSwitch, ObeysTheEnvironment) {
     EXPECT_EQ(stderrOf([] { gen_viewpathing(kViewPathFast); }), "");
     EXPECT_TRUE(V_is_active());
     EXPECT_EQ(V_node_relative("c:/x/../p"), nullptr);
+  });
+}
+
+TEST(ViewPathSwitch, ASwitchSetToNothingStillCounts) {
+  if (kOnWindows) GTEST_SKIP() << "the runtime removes a variable that is set to nothing";
+  inFreshProcess([] {
+    const ScopedEnv nodes("NVPATH", "c:/p");
+    {
+      const ScopedEnv off("TWK_VP_OFF", "");
+      gen_viewpathing(kViewPathFast);
+      EXPECT_FALSE(V_is_active());
+    }
+    const ScopedEnv debug("TWK_VP_DEBUG", "");
+    const ScopedEnv slow("TWK_VP_SLOW", "");
+    EXPECT_THAT(stderrOf([] { gen_viewpathing(kViewPathFast); }),
+                AllOf(HasSubstr("because environment variable (TWK_VP_SLOW) is set."),
+                      HasSubstr("Viewpathing support is ON (SLOW).")));
+    EXPECT_TRUE(V_is_active());
+    EXPECT_TRUE(gen_viewpath_nodes.slow);
   });
 }
 
