@@ -118,9 +118,12 @@ bool gen_strip_common_dir(const char** a, const char** b) {
 
   size_t same = 0;
   size_t common = 0;
+  const size_t network_prefix = networkPrefixLength(first);
   for (; first[same] != '\0' && isSamePathChar(first[same], second[same]); ++same) {
     // The separators of a root or a network prefix end no directory.
-    if (isPathSeparator(first[same]) && same > 0 && !isPathSeparator(first[same - 1])) common = same + 1;
+    if (isPathSeparator(first[same]) && same > 0 && same >= network_prefix && !isPathSeparator(first[same - 1])) {
+      common = same + 1;
+    }
   }
 
   const auto ends_component = [](char c) { return c == '\0' || isPathSeparator(c); };
