@@ -211,7 +211,11 @@ TEST_F(PathText, EndsWithWholeComponents) {
 TEST_F(PathText, FindsRelativePaths) {
   for (const auto& [from, to, depth, expected] :
        Table<const char*, const char*, int, Text>{{"C:/a/b", "c:\\A\\c\\d", 5, "../c/d"},
-                                                  {"C:/a", "C:/a/b\\c", 0, "b\\c"},
+                                                  {"C:/a", "C:/a/b\\c", 0, "b/c"},
+                                                  {"C:/a/./b", "C:/a/c", 5, "../c"},
+                                                  {"C:/a/b/c/./.", "C:/a", 2, "../.."},
+                                                  {"C:/a/x/../b", "C:/a/./c/../d", 1, "../d"},
+                                                  {"C:/a/.", "C:/a/b/./c", 0, "b/c"},
                                                   {"C:/a", "C:/a", 0, "."},
                                                   {"C:/a/b/c", "C:/a", 1, kNull},
                                                   {"C:/a/b/c", "C:/a", 2, "../.."},
@@ -223,6 +227,7 @@ TEST_F(PathText, FindsRelativePaths) {
                                                   {"//one/a", "//two/a", 5, kNull},
                                                   {"//host/a/x", "//host/b/y", 5, kNull},
                                                   {"//host/share/a", "//host/share/b", 5, "../b"},
+                                                  {"//host/share/a", "//host/share/../../x", 5, "../x"},
                                                   {"a", "a/b", 5, kNull},
                                                   {nullptr, "C:/a", 5, kNull}}) {
     EXPECT_EQ(taken(gen_relpath(from, to, false, depth)), expected) << to;
