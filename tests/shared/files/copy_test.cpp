@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -115,11 +117,32 @@ TEST_F(CheckedIo, NamesTheFileThatFailed) {
          "internal: null buffer passed to gen_safe_fread64");
   expect([&] { return gen_safe_fwrite("f", &byte, 1, 1, empty.get()); }, 0, "Error writing to 'f'");
   expect([&] { return gen_safe_fclose("f", "map", nullptr); }, -1, "Attempt to close NULL file map 'f'");
+}
 
-  const OwnedDescriptor source(gen_open("source", platform::kOpenBinary, 0));
-  char block[5];
-  expect([&] { return gen_read(source.get(), block, (size_t{1} << 32) + 5); }, 5,
-         "gen_read(): count exceeds unsigned 32-bit range");
+TEST_F(CheckedIo, ACountBeyondTheLargestIntTransfersThatMany) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  // Room for the largest count that may reach the system; the pages that are not written stay untouched.
+  const auto block = std::make_unique_for_overwrite<char[]>(kLargest);
+  dir.write("short", "twenty bytes of text");
+  for (const size_t count : {size_t{1} << 32, (size_t{1} << 32) + 5, size_t{0xFFFFFFFF}, size_t{0x80000000}}) {
+    SCOPED_TRACE(count);
+    // Only a count beyond 32 bits is worth a message.
+    const auto message = [&](const char* text) -> testing::Matcher<std::string> {
+      if (count > 0xFFFFFFFF) return HasSubstr(text);
+      return testing::IsEmpty();
+    };
+    const OwnedDescriptor file(gen_open("short", platform::kOpenBinary, 0));
+    EXPECT_THAT(stderrOf([&] { EXPECT_EQ(gen_read(file.get(), block.get(), count), 20); }),
+                message("gen_read(): count exceeds unsigned 32-bit range"));
+    EXPECT_EQ(std::string(block.get(), 20), "twenty bytes of text");
+
+    // Linux takes a page less at most.
+    const OwnedDescriptor sink(gen_open(kOnWindows ? "NUL" : "/dev/null", platform::kOpenWriteOnly, 0));
+    int written = 0;
+    EXPECT_THAT(stderrOf([&] { written = gen_write(sink.get(), block.get(), count); }),
+                message("gen_write(): count exceeds unsigned 32-bit range"));
+    EXPECT_THAT(written, testing::AllOf(testing::Ge(kLargest - 4095), testing::Le(kLargest)));
+  }
 }
 
 TEST(CheckedIoDeathTest, AFailedOpenOrSeekEndsTheProgram) {
