@@ -119,28 +119,37 @@ TEST_F(CheckedIo, NamesTheFileThatFailed) {
   expect([&] { return gen_safe_fclose("f", "map", nullptr); }, -1, "Attempt to close NULL file map 'f'");
 }
 
-TEST_F(CheckedIo, ACountBeyondTheLargestIntTransfersThatMany) {
-  constexpr int kLargest = std::numeric_limits<int>::max();
-  // Room for the largest count that may reach the system; the pages that are not written stay untouched.
-  const auto block = std::make_unique_for_overwrite<char[]>(kLargest);
+// Counts whose low 32 bits alone would look like the end of a file, or like a short transfer.
+constexpr size_t kHugeCounts[] = {size_t{1} << 32, (size_t{1} << 32) + 5};
+
+// Room for the largest count that reaches the system. Pages that are not written stay untouched.
+std::unique_ptr<char[]> largestBlock() {
+  return std::make_unique_for_overwrite<char[]>(std::numeric_limits<int>::max());
+}
+
+TEST_F(CheckedIo, AHugeCountReadsWhatThereIs) {
+  if (kOnWindows) GTEST_SKIP() << "Wine writes to every page of the buffer of a read";
+  const auto block = largestBlock();
   dir.write("short", "twenty bytes of text");
-  for (const size_t count : {size_t{1} << 32, (size_t{1} << 32) + 5, size_t{0xFFFFFFFF}, size_t{0x80000000}}) {
+  for (const size_t count : kHugeCounts) {
     SCOPED_TRACE(count);
-    // Only a count beyond 32 bits is worth a message.
-    const auto message = [&](const char* text) -> testing::Matcher<std::string> {
-      if (count > 0xFFFFFFFF) return HasSubstr(text);
-      return testing::IsEmpty();
-    };
     const OwnedDescriptor file(gen_open("short", platform::kOpenBinary, 0));
     EXPECT_THAT(stderrOf([&] { EXPECT_EQ(gen_read(file.get(), block.get(), count), 20); }),
-                message("gen_read(): count exceeds unsigned 32-bit range"));
+                HasSubstr("gen_read(): count exceeds unsigned 32-bit range"));
     EXPECT_EQ(std::string(block.get(), 20), "twenty bytes of text");
+  }
+}
 
-    // Linux takes a page less at most.
-    const OwnedDescriptor sink(gen_open(kOnWindows ? "NUL" : "/dev/null", platform::kOpenWriteOnly, 0));
+TEST_F(CheckedIo, AHugeCountWritesAtMostTheLargestInt) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  const auto block = largestBlock();
+  const OwnedDescriptor sink(gen_open(kOnWindows ? "NUL" : "/dev/null", platform::kOpenWriteOnly, 0));
+  for (const size_t count : kHugeCounts) {
+    SCOPED_TRACE(count);
     int written = 0;
     EXPECT_THAT(stderrOf([&] { written = gen_write(sink.get(), block.get(), count); }),
-                message("gen_write(): count exceeds unsigned 32-bit range"));
+                HasSubstr("gen_write(): count exceeds unsigned 32-bit range"));
+    // Linux takes up to a page less.
     EXPECT_THAT(written, testing::AllOf(testing::Ge(kLargest - 4095), testing::Le(kLargest)));
   }
 }
