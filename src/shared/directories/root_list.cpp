@@ -64,6 +64,9 @@ std::vector<std::string> splitEntries(std::string_view text) {
 
 bool isLoneDrive(std::string_view path) { return path.size() == 2 && hasDrivePrefix(path); }
 
+// Windows compares the names below a drive or a network share ignoring case.
+bool isWindowsRoot(std::string_view path) { return hasDrivePrefix(path) || networkPrefixLength(path) > 0; }
+
 // The system would take a lone drive, which is what remains of "C:\", for the working directory on that drive.
 char* resolvedRoot(const char* entry) { return isLoneDrive(entry) ? gen_strdup(entry) : fullPathUnlessViewed(entry); }
 
@@ -218,7 +221,7 @@ char* gen_rootlist_match(char** roots, char** written_forms, int count, const ch
 
 char* gen_path_under_root(const char* root, const char* path) {
   if (!root || !path) return nullptr;
-  const bool ignore_case = gen_is_drive_path(root);
+  const bool ignore_case = isWindowsRoot(root);
   size_t same = 0;
   while (root[same] != '\0' &&
          (ignore_case ? toAsciiLower(root[same]) == toAsciiLower(path[same]) : root[same] == path[same])) {

@@ -39,7 +39,7 @@ int gen_rootlist_parse(const char* text, bool normalise, char*** roots, char*** 
 // The same without the view path.
 [[nodiscard]] char* gen_rootlist_match(char** roots, char** written_forms, int count, const char* path, int* index);
 
-// The same for one root. ASCII case is ignored only when `root` is a drive path.
+// The same for one root. ASCII case is ignored only when `root` starts with a drive or a network prefix.
 [[nodiscard]] char* gen_path_under_root(const char* root, const char* path);
 
 // A lone drive, or a name that starts with a letter and whose first backslash follows a colon.

@@ -1,5 +1,6 @@
 #include "shared/files/checked_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -32,9 +33,10 @@ int64_t readItems(const char* function, const char* name, void* buffer, uint64_t
   return static_cast<int64_t>(items);
 }
 
-uint32_t narrowedCount(const char* function, size_t count) {
+// The runtime answers with an int, so a larger count is transferred in part, as a short read or write is.
+uint32_t cappedCount(const char* function, size_t count) {
   if (count > std::numeric_limits<uint32_t>::max()) gen_error("%s(): count exceeds unsigned 32-bit range", function);
-  return static_cast<uint32_t>(count);
+  return static_cast<uint32_t>(std::min<size_t>(count, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -103,9 +105,9 @@ int gen_safe_fseek64(const char* name, FILE* stream, int64_t offset, int origin)
 }
 
 int gen_read(int descriptor, void* buffer, size_t count) {
-  return platform::readFile(descriptor, buffer, narrowedCount("gen_read", count));
+  return platform::readFile(descriptor, buffer, cappedCount("gen_read", count));
 }
 
 int gen_write(int descriptor, const void* buffer, size_t count) {
-  return platform::writeFile(descriptor, buffer, narrowedCount("gen_write", count));
+  return platform::writeFile(descriptor, buffer, cappedCount("gen_write", count));
 }

@@ -28,6 +28,6 @@
 int gen_safe_fseek(const char* name, FILE* stream, int32_t offset, int origin);
 int gen_safe_fseek64(const char* name, FILE* stream, int64_t offset, int origin);
 
-// The number of bytes, or -1. A count beyond 32 bits gets a message, and its low 32 bits are used.
+// The number of bytes, or -1. At most INT_MAX bytes move in one call; a count beyond 32 bits gets a message too.
 [[nodiscard]] int gen_read(int descriptor, void* buffer, size_t count);
 [[nodiscard]] int gen_write(int descriptor, const void* buffer, size_t count);

@@ -54,7 +54,7 @@ std::string normalizedBody(std::string body, bool rooted) {
 
 // Where the drive or network prefix ends.
 char* skipPrefix(char* path) {
-  if (std::string_view(path).starts_with("//")) return path + 2 + std::strcspn(path + 2, "/");
+  if (const size_t length = networkPrefixLength(path)) return path + length;
   return hasDrivePrefix(path) ? path + 2 : path;
 }
 

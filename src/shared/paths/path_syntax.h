@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "shared/text/ascii.h"
@@ -20,6 +22,14 @@ constexpr bool endsWithSeparator(std::string_view path) { return !path.empty() &
 
 constexpr bool hasDrivePrefix(std::string_view path) {
   return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
+}
+
+// The length of a network prefix, two separators, a host and a share, or 0 for none. As for the system, the share is
+// whatever follows the host, even "." or "..", and ".." cannot leave it.
+constexpr size_t networkPrefixLength(std::string_view path) {
+  if (path.size() < 2 || !isPathSeparator(path[0]) || !isPathSeparator(path[1])) return 0;
+  const size_t host_end = std::min(path.find_first_of(kPathSeparators, 2), path.size());
+  return host_end == path.size() ? host_end : std::min(path.find_first_of(kPathSeparators, host_end + 1), path.size());
 }
 
 // "~" alone or before a separator.

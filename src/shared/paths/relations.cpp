@@ -42,7 +42,12 @@ const char* skipDotComponents(const char* path) {
   }
 }
 
-char* relativePath(const char* from, const char* to, int max_depth) {
+// Both are normalised first, so that a "." or ".." counts as no level.
+char* relativePath(const char* from_dir, const char* to_path, int max_depth) {
+  const std::string from_text = normalized(from_dir);
+  const std::string to_text = normalized(to_path);
+  const char* from = from_text.c_str();
+  const char* to = to_text.c_str();
   if (!gen_strip_common_dir(&from, &to)) return nullptr;
   if (*from == '\0') return gen_strdup(*to == '\0' ? "." : to);
 
@@ -118,9 +123,12 @@ bool gen_strip_common_dir(const char** a, const char** b) {
 
   size_t same = 0;
   size_t common = 0;
+  const size_t network_prefix = networkPrefixLength(first);
   for (; first[same] != '\0' && isSamePathChar(first[same], second[same]); ++same) {
     // The separators of a root or a network prefix end no directory.
-    if (isPathSeparator(first[same]) && same > 0 && !isPathSeparator(first[same - 1])) common = same + 1;
+    if (isPathSeparator(first[same]) && same > 0 && same >= network_prefix && !isPathSeparator(first[same - 1])) {
+      common = same + 1;
+    }
   }
 
   const auto ends_component = [](char c) { return c == '\0' || isPathSeparator(c); };
@@ -135,6 +143,7 @@ bool gen_strip_common_dir(const char** a, const char** b) {
 }
 
 char* gen_relpath(const char* from_dir, const char* to_path, bool retry_full, int max_depth) {
+  if (!from_dir || !to_path) return nullptr;
   char* path = relativePath(from_dir, to_path, max_depth);
   if (path || !retry_full) return path;
   const OwnedString full_from(gen_getfullpathname(from_dir));

@@ -26,9 +26,10 @@ bool gen_samepath(const char* a, const char* b);
 // The same, but false at once when their base names differ.
 bool gen_samepath_quick(const char* a, const char* b);
 
-// Moves two absolute paths past the directories that they share. False when that is none, or the root alone.
+// Moves two absolute paths past the directories that they share. False when that is none, the root alone, or a part
+// of a network prefix (host and share).
 bool gen_strip_common_dir(const char** a, const char** b);
 
-// The way from `from_dir` to `to_path` with at most `max_depth` ".." components, which the caller frees; null when
-// there is none. With `retry_full` a failure is tried again on the full path names.
+// The way from `from_dir` to `to_path`, both normalised, with at most `max_depth` ".." components, which the caller
+// frees; null when there is none. With `retry_full` a failure is tried again on the full path names.
 [[nodiscard]] char* gen_relpath(const char* from_dir, const char* to_path, bool retry_full, int max_depth);

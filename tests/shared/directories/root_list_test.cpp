@@ -84,6 +84,15 @@ TEST_F(RootList, FindsAPathUnderARootOrItsWrittenForm) {
   EXPECT_EQ(index, 1);
 }
 
+TEST_F(RootList, FindsANetworkPathInAnyCase) {
+  add("\\\\server\\share;C:/proj");
+  int index = -1;
+  EXPECT_EQ(taken(gen_rootlist_find("\\\\SERVER\\share\\x", &index)), "x");
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(taken(gen_rootlist_find("c:/PROJ/y", &index)), "y");
+  EXPECT_EQ(index, 1);
+}
+
 TEST_F(RootList, UnresolvedRootsMatchRelativePathsAsWritten) {
   add("sub");
   EXPECT_EQ(taken(gen_rootlist_find("sub/x", nullptr)), "x");
@@ -97,12 +106,23 @@ TEST_F(RootList, TheRootOfTheCurrentDriveIsNotTheWorkingDirectory) {
   EXPECT_EQ(taken(gen_rootlist_find((drive_root + "x").c_str(), nullptr)), "x");
 }
 
-TEST(PathUnderRoot, FoldsOnlyTheLettersOfADrivePath) {
+TEST(PathUnderRoot, FoldsOnlyTheLettersOfAWindowsRoot) {
   const std::tuple<const char*, const char*, std::optional<std::string>> cases[] = {
-      {"C:\\proj", "c:\\PROJ", "."},    {"C:\\proj\\", "C:\\proj", "."}, {"C:\\proj\\", "C:\\proj\\x", "x"},
-      {"C:\\proj", "C:\\proj//x", "x"}, {"C:\\proj", "C:\\pro", {}},     {"/r", "/R/x", {}},
-      {"C:\\[a]", "C:\\{a}\\x", {}},    {"C:\\a@", "C:\\a`\\x", {}},     {"C:\\a ", "C:\\a", {}},
-      {"C:\\\xC4", "C:\\\xE4\\x", {}},  {"C:/proj", "C:/PROJ/x", {}}};
+      {"C:\\proj", "c:\\PROJ", "."},
+      {"C:\\proj\\", "C:\\proj", "."},
+      {"C:\\proj\\", "C:\\proj\\x", "x"},
+      {"C:\\proj", "C:\\proj//x", "x"},
+      {"C:\\proj", "C:\\pro", {}},
+      {"/r", "/R/x", {}},
+      {"C:\\[a]", "C:\\{a}\\x", {}},
+      {"C:\\a@", "C:\\a`\\x", {}},
+      {"C:\\a ", "C:\\a", {}},
+      {"C:\\\xC4", "C:\\\xE4\\x", {}},
+      {"C:/proj", "C:/PROJ/x", "x"},
+      {"c:proj", "C:Proj\\x", "x"},
+      {"\\\\server\\share", "\\\\SERVER\\share\\x", "x"},
+      {"//server/share/", "//Server/SHARE", "."},
+      {"\\\\server\\share", "\\\\server\\shares\\x", {}}};
   for (const auto& [root, path, rest] : cases) EXPECT_EQ(taken(gen_path_under_root(root, path)), rest) << path;
 }
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -115,11 +117,41 @@ TEST_F(CheckedIo, NamesTheFileThatFailed) {
          "internal: null buffer passed to gen_safe_fread64");
   expect([&] { return gen_safe_fwrite("f", &byte, 1, 1, empty.get()); }, 0, "Error writing to 'f'");
   expect([&] { return gen_safe_fclose("f", "map", nullptr); }, -1, "Attempt to close NULL file map 'f'");
+}
 
-  const OwnedDescriptor source(gen_open("source", platform::kOpenBinary, 0));
-  char block[5];
-  expect([&] { return gen_read(source.get(), block, (size_t{1} << 32) + 5); }, 5,
-         "gen_read(): count exceeds unsigned 32-bit range");
+// Counts whose low 32 bits alone would look like the end of a file, or like a short transfer.
+constexpr size_t kHugeCounts[] = {size_t{1} << 32, (size_t{1} << 32) + 5};
+
+// Room for the largest count that reaches the system. Pages that are not written stay untouched.
+std::unique_ptr<char[]> largestBlock() {
+  return std::make_unique_for_overwrite<char[]>(std::numeric_limits<int>::max());
+}
+
+TEST_F(CheckedIo, AHugeCountReadsWhatThereIs) {
+  if (kOnWindows) GTEST_SKIP() << "Wine writes to every page of the buffer of a read";
+  const auto block = largestBlock();
+  dir.write("short", "twenty bytes of text");
+  for (const size_t count : kHugeCounts) {
+    SCOPED_TRACE(count);
+    const OwnedDescriptor file(gen_open("short", platform::kOpenBinary, 0));
+    EXPECT_THAT(stderrOf([&] { EXPECT_EQ(gen_read(file.get(), block.get(), count), 20); }),
+                HasSubstr("gen_read(): count exceeds unsigned 32-bit range"));
+    EXPECT_EQ(std::string(block.get(), 20), "twenty bytes of text");
+  }
+}
+
+TEST_F(CheckedIo, AHugeCountWritesAtMostTheLargestInt) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  const auto block = largestBlock();
+  const OwnedDescriptor sink(gen_open(kOnWindows ? "NUL" : "/dev/null", platform::kOpenWriteOnly, 0));
+  for (const size_t count : kHugeCounts) {
+    SCOPED_TRACE(count);
+    int written = 0;
+    EXPECT_THAT(stderrOf([&] { written = gen_write(sink.get(), block.get(), count); }),
+                HasSubstr("gen_write(): count exceeds unsigned 32-bit range"));
+    // Linux takes up to a page less.
+    EXPECT_THAT(written, testing::AllOf(testing::Ge(kLargest - 4095), testing::Le(kLargest)));
+  }
 }
 
 TEST(CheckedIoDeathTest, AFailedOpenOrSeekEndsTheProgram) {

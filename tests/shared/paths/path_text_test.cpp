@@ -41,8 +41,11 @@ TEST_F(PathText, Normalizes) {
                                                                       {"./../a", "../a"},
                                                                       {"./a/../b", "./b"},
                                                                       {"a//b", "a/b"},
-                                                                      {"//host/share/../x", "//host/x"},
-                                                                      {"//host/../..", "//host/"},
+                                                                      {"//host/share/../x", "//host/share/x"},
+                                                                      {"\\\\host\\share\\..\\..\\x", "//host/share/x"},
+                                                                      {"//host/share/..", "//host/share/"},
+                                                                      {"//host/../../x", "//host/../x"},
+                                                                      {"//host//../x", "//host//x"},
                                                                       {"//host", "//host"},
                                                                       {"/..", "/"},
                                                                       {"/../..x", "/..x"},
@@ -84,6 +87,7 @@ TEST_F(PathText, Joins) {
     EXPECT_EQ(taken(gen_pathcat(dir, name)), joined);
     EXPECT_EQ(taken(gen_pathcat_rel(dir, name)), joined_rel);
   }
+  EXPECT_EQ(taken(gen_pathcat("//host/share", "../../x")), "//host/share/x");
   EXPECT_EQ(taken(gen_pathcat3("a", "~", "~")), "~/~");
   EXPECT_EQ(taken(gen_pathcat4("a", "b", nullptr, "d")), "a/b/d");
 }
@@ -207,7 +211,11 @@ TEST_F(PathText, EndsWithWholeComponents) {
 TEST_F(PathText, FindsRelativePaths) {
   for (const auto& [from, to, depth, expected] :
        Table<const char*, const char*, int, Text>{{"C:/a/b", "c:\\A\\c\\d", 5, "../c/d"},
-                                                  {"C:/a", "C:/a/b\\c", 0, "b\\c"},
+                                                  {"C:/a", "C:/a/b\\c", 0, "b/c"},
+                                                  {"C:/a/./b", "C:/a/c", 5, "../c"},
+                                                  {"C:/a/b/c/./.", "C:/a", 2, "../.."},
+                                                  {"C:/a/x/../b", "C:/a/./c/../d", 1, "../d"},
+                                                  {"C:/a/.", "C:/a/b/./c", 0, "b/c"},
                                                   {"C:/a", "C:/a", 0, "."},
                                                   {"C:/a/b/c", "C:/a", 1, kNull},
                                                   {"C:/a/b/c", "C:/a", 2, "../.."},
@@ -217,6 +225,9 @@ TEST_F(PathText, FindsRelativePaths) {
                                                   {"C:/x", "D:/y", 5, kNull},
                                                   {"/x", "/y", 5, kNull},
                                                   {"//one/a", "//two/a", 5, kNull},
+                                                  {"//host/a/x", "//host/b/y", 5, kNull},
+                                                  {"//host/share/a", "//host/share/b", 5, "../b"},
+                                                  {"//host/share/a", "//host/share/../../x", 5, "../x"},
                                                   {"a", "a/b", 5, kNull},
                                                   {nullptr, "C:/a", 5, kNull}}) {
     EXPECT_EQ(taken(gen_relpath(from, to, false, depth)), expected) << to;
