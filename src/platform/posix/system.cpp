@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -45,12 +46,14 @@ void writeStandardError(const char* text, size_t length) {
 
 int processId() { return getpid(); }
 
-// A process that has ended, and that nobody has waited for yet, would still take a signal.
+// Another user's process refuses the signal, and the system may hide its entry; it runs all the same. A process that
+// has ended, and that nobody has waited for yet, would still take a signal.
 bool isProcessAlive(int pid) {
+  if (pid <= 0 || (kill(pid, 0) != 0 && errno != EPERM)) return false;
   std::string status;
   std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), status);
   const size_t end_of_name = status.rfind(") ");
-  return end_of_name != std::string::npos && status[end_of_name + 2] != 'Z';
+  return end_of_name == std::string::npos || status[end_of_name + 2] != 'Z';
 }
 
 bool setLowPriority(bool low) { return setpriority(PRIO_PROCESS, 0, low ? 19 : 0) == 0; }

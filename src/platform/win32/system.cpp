@@ -47,11 +47,12 @@ void writeStandardError(const char* text, size_t length) {
 
 int processId() { return static_cast<int>(GetCurrentProcessId()); }
 
+// An exit code can say STILL_ACTIVE after the end, and another user's process may refuse to be opened while it runs;
+// only its end signals the process.
 bool isProcessAlive(int pid) {
-  const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
-  if (!process) return false;
-  DWORD code = 0;
-  const bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
   CloseHandle(process);
   return alive;
 }

@@ -23,6 +23,8 @@ uint64_t gen_diskfree(const char* path);
 uint64_t gen_physical_memory();
 
 int gen_getpid();
+// True until the process has ended, also for one that this user may not look at; a handle that keeps an ended
+// process does not make it alive.
 bool gen_process_alive(int pid);
 
 // Idle priority when `low` is positive, else normal.

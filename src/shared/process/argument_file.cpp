@@ -30,6 +30,13 @@ void appendLines(char* text, std::vector<char*>& arguments) {
   }
 }
 
+// Whether the reader gives the argument back as it was: it drops empty lines, leading white space and the mark, and
+// ends an argument at a line end.
+bool survivesTheFile(const char* argument) {
+  return *argument && !std::isspace(static_cast<unsigned char>(*argument)) && !std::strpbrk(argument, "\r\n") &&
+         !gen_streq(argument, kRemoveMark);
+}
+
 }  // namespace
 
 char** gen_expand_atatfile(const char* file, char** argv, int* index, int* argc) {
@@ -66,8 +73,12 @@ char** gen_expand_atatfiles(char** argv, int argc, int* out_argc) {
 
 void gen_write_atatfile(char** argv, int limit) {
   int64_t total = 0;
-  for (char** argument = argv; *argument; ++argument) total += static_cast<int64_t>(std::strlen(*argument)) + 1;
-  if (limit > total) return;
+  bool survive = true;
+  for (char** argument = argv; *argument; ++argument) {
+    total += static_cast<int64_t>(std::strlen(*argument)) + 1;
+    survive = survive && survivesTheFile(*argument);
+  }
+  if (limit > total || !survive) return;
 
   const OwnedString name(gen_tmpname(nullptr, nullptr, "tmp"));
   if (!name) return gen_fatal(1, "Can't even make a name for @@file\n");

@@ -12,5 +12,6 @@
 [[nodiscard]] char** gen_expand_atatfile(const char* file, char** argv, int* index, int* argc);
 
 // When the arguments, with a separator each, take `limit` bytes or more, moves them into a temporary file and leaves
-// one new argument that names it. `argv` has room for two entries. A failure is fatal.
+// one new argument that names it. `argv` has room for two entries. A failure is fatal. `argv` stays as it is when an
+// argument would not come back from the file: an empty one, one led by white space, one with a line end, or the mark.
 void gen_write_atatfile(char** argv, int limit);

@@ -10,10 +10,13 @@
 
 namespace {
 
-Words expanded(Arguments arguments) {
+Words expanded(Words words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
   int count = 0;
-  char** argv = gen_expand_atatfiles(arguments.argv, arguments.argc, &count);
-  const Owned<char*> owned(argv == arguments.argv ? nullptr : argv);
+  char** argv = gen_expand_atatfiles(pointers.data(), static_cast<int>(words.size()), &count);
+  const Owned<char*> owned(argv == pointers.data() ? nullptr : argv);
   EXPECT_EQ(argv[count], nullptr);
   return {argv, argv + count};
 }
@@ -49,6 +52,28 @@ TEST(ArgumentFile, ALongListTravelsThroughAFileThatIsThenDeleted) {
   const std::string file = *taken(arguments.argv[0]);
   EXPECT_EQ(expanded({"prog", file}), (Words{"prog", "one", "two words"}));
   EXPECT_EQ(expanded({"prog", file}), (Words{"prog", file}));
+}
+
+// Writes the arguments with no room on the command line, then reads back what is left in their place.
+Words writtenAndReadBack(Arguments arguments) {
+  const char* const first = arguments.argv[0];
+  gen_write_atatfile(arguments.argv, 1);
+  Words read = {"prog"};
+  for (char** argument = arguments.argv; *argument; ++argument) read.push_back(*argument);
+  if (arguments.argv[0] != first) static_cast<void>(taken(arguments.argv[0]));
+  return expanded(read);
+}
+
+TEST(ArgumentFile, OnlyArgumentsThatComeBackGoIntoTheFile) {
+  const Words kept[] = {
+      {"one", ""},           {"one", " led by a blank"},      {"one", "\tled by a tab"},
+      {"one", "two\nlines"}, {"one", "ends with a return\r"}, {"-remove_atatfile", "two"},
+  };
+  for (const Words& words : kept) {
+    EXPECT_EQ(writtenAndReadBack({words[0], words[1]}), (Words{"prog", words[0], words[1]})) << words[1];
+  }
+  EXPECT_EQ(writtenAndReadBack({"trailing blank ", "@@not a file", "a\tb", "\"quoted\""}),
+            (Words{"prog", "trailing blank ", "@@not a file", "a\tb", "\"quoted\""}));
 }
 
 TEST(ArgumentVector, Splitting) {

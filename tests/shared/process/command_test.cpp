@@ -178,6 +178,23 @@ TEST(Command, AChildThatIsLeftRunningCanBeWaitedForAndKilled) {
   EXPECT_TRUE(record.exited);
 }
 
+TEST(Command, AWaitThatFailsIsNoExit) {
+  // A closed handle would do as well, but the system may hand its value out again at once.
+  constexpr platform::Handle kNeverOpened = 0x3FFFFFFC;
+  static int calls;
+  calls = 0;
+  const ut_wait_callback note = [](int, const char*) { ++calls; };
+  for (const platform::Handle handle : {platform::kNoHandle, kNeverOpened}) {
+    EXPECT_FALSE(ut_wait_for_child(handle, "gone", 30, false, false, note)) << handle;
+    EXPECT_FALSE(ut_wait_for_child(handle, "gone", 30, true, true, note)) << handle;
+    ut_child_wait_record record = {handle, "gone"};
+    ut_wait_for_children(1, &record, 30, true, true);
+    EXPECT_FALSE(record.exited) << handle;
+  }
+  EXPECT_FALSE(ut_wait_for_helper(7, "gone", platform::kWaitFailed, 30, true, true, note));
+  EXPECT_EQ(calls, 0);
+}
+
 TEST(Command, RunsToAString) {
   UTString text;
   bool stderr_seen = false;

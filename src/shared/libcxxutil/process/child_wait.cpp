@@ -43,10 +43,14 @@ void ut_wait_for_children(int count, ut_child_wait_record* children, int timeout
 
 bool ut_wait_for_helper(int handle, const char* name, int wait_result, int timeout_ms, bool warn, bool kill,
                         ut_wait_callback callback) {
-  if (wait_result != platform::kWaitTimedOut) {
-    halyx_log_printf(kCategory, wait_result == 0 ? "%s (handle=%d) exited" : "%s (handle=%d) wait returned %d", name,
-                     handle, wait_result);
+  if (wait_result == 0) {
+    halyx_log_printf(kCategory, "%s (handle=%d) exited", name, handle);
     return true;
+  }
+  if (wait_result != platform::kWaitTimedOut) {
+    // The wait itself failed, so nothing is known of the child.
+    halyx_log_printf(kCategory, "%s (handle=%d) wait returned %d", name, handle, wait_result);
+    return false;
   }
   if (warn) {
     const OwnedString line(gen_asprintf("%s: %s (handle=%d) took more than %d msecs to shut down%s\n",

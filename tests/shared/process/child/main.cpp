@@ -13,6 +13,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// It needs windows.h first.
+#include <aclapi.h>
 #else
 #include <sys/resource.h>
 #include <unistd.h>
@@ -125,6 +127,20 @@ int refusedLimit(const Words& words) {
   return print("limited");
 }
 
+#ifdef _WIN32
+// Gives its process an empty access list, so that no other process may open it, then stays.
+int shielded(const Words& words) {
+  ACL nobody;
+  if (!InitializeAcl(&nobody, sizeof nobody, ACL_REVISION) ||
+      SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT,
+                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, &nobody,
+                      nullptr) != ERROR_SUCCESS) {
+    return 2;
+  }
+  return linger(words);
+}
+#endif
+
 int lockAndExit(const Words& words) {
   gen_lockhandle* lock = nullptr;
   return gen_lockfile_simple(words[0].c_str(), &lock, 0, -1) ? 0 : 1;
@@ -177,6 +193,9 @@ int main(int argc, char** argv) {
       {"lock", lockAndExit},
       {"record", record},
       {"refused_limit", refusedLimit},
+#ifdef _WIN32
+      {"shielded", shielded},
+#endif
       {"spin", spin},
   };
   constexpr int kNoAction = 3;
