@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -46,15 +47,28 @@ TEST(ProcessAlive, AProcessThatLetsNobodyLookInIsAlive) {
 
 #else
 
+// Mounts a /proc that shows a user only the user's own processes, in a mount namespace of this process alone.
+bool mountHidingProc() {
+  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("proc", "/proc", "proc", 0, "hidepid=2") == 0;
+}
+
+// Root in a container may lack the rights to do it; a throw-away child finds out.
+bool canMountHidingProc() {
+  if (geteuid() != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) _exit(mountHidingProc() ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A user who may not see other users' processes, as on a system that hides them.
 TEST(ProcessAlive, AnotherUsersProcessIsAliveWhenTheSystemHidesIt) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs the right to mount and to change user";
+  if (!canMountHidingProc()) GTEST_SKIP() << "needs the right to mount and to change user";
   inFreshProcess([] {
     const int parent = getppid();
     constexpr int kNobody = 65534;
-    ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
-    ASSERT_EQ(mount("proc", "/proc", "proc", 0, "hidepid=2"), 0);
+    ASSERT_TRUE(mountHidingProc());
     // The group root may still see everything.
     ASSERT_EQ(setgroups(0, nullptr), 0);
     ASSERT_EQ(setgid(kNobody), 0);
