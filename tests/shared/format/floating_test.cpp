@@ -15,7 +15,8 @@ namespace {
 // None of the values is an exact tie, which the C library rounds to even.
 TEST(Floating, AgreesWithTheCLibrary) {
   forEachFormat("-+ 0#", {"f", "e", "E", "g", "G"}, [](const std::string& format) {
-    for (const double value : {0.0, -0.0, 1.0, -1.75390625, 0.6, 0.4, 3.14159, 99.96, 0.00999996, 0.0001, 0.00001, 1e-30}) {
+    for (const double value :
+         {0.0, -0.0, 1.0, -1.75390625, 0.6, 0.4, 3.14159, 99.96, 0.00999996, 0.0001, 0.00001, 1e-30}) {
       // C libraries differ on how many zeros "%#g" keeps when rounding adds a digit.
       if (value == 99.96 && format.find('#') != format.npos) continue;
       ASSERT_EQ(formatted(format, value), reference(format, value)) << format;
