@@ -5,6 +5,8 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "shared/text/ascii.h"
 
@@ -16,28 +18,31 @@ constexpr int kLargestPrecision = 1 << 30;  // leaves room for sums
 constexpr int kHexDigits = 13;
 constexpr char kFixedG = 'H';
 
-struct Step {
-  int places;
-  double large;
-  double down;
-  double small;
-  double up;
-};
-constexpr Step kSteps[] = {{100, 1e108, 1e-100, 1e-92, 1e100}, {10, 1e18, 1e-10, 0.01, 1e10}, {1, 1e8, 0.1, 1.0, 10}};
+// Enough correctly rounded digits that rounding at the 17th or an earlier one can only be in doubt when the rest is a 5
+// followed by zeros; a double's exact value has no more significant digits than kExactDigits.
+constexpr int kSureDigits = 20;
+constexpr int kExactDigits = 767;
 
-// Brings `magnitude` to between 1 and 1e8, and returns the power of ten that this took out.
-int scale(double& magnitude) {
-  int places = 0;
-  if (magnitude >= 1e8) {
-    for (const Step& step : kSteps) {
-      for (; magnitude >= step.large; places += step.places) magnitude *= step.down;
-    }
-  } else if (magnitude > 0) {
-    for (const Step& step : kSteps) {
-      for (; magnitude < step.small; places -= step.places) magnitude *= step.up;
-    }
-  }
-  return places;
+// Writes the first `count` significant digits of `magnitude` (not 0), correctly rounded, and returns p such that it is
+// 0.d1d2d3... times 10 to the p.
+int significantDigits(char* out, double magnitude, int count) {
+  char text[kExactDigits + sizeof "d.e-324"];
+  const char* end = std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, count - 1).ptr;
+  out[0] = text[0];
+  std::copy_n(text + 2, count - 1, out + 1);
+  const char* exponent = text + count + 2;  // behind "d." and the digits, and the 'e'
+  int power = 0;
+  std::from_chars(exponent + (*exponent == '+'), end, power);
+  return power + 1;
+}
+
+// Whether the exact value rounds half up at digit `at` of its `sure` digits.
+bool roundsUp(const char* sure, int at, double magnitude) {
+  const std::string_view rest(sure + at, kSureDigits - at);
+  if (rest.front() != '5' || rest.find_first_not_of('0', 1) != rest.npos) return rest.front() >= '5';
+  char exact[kExactDigits];
+  significantDigits(exact, magnitude, kExactDigits);
+  return exact[at] >= '5';
 }
 
 // Adds one to the last digit; true when the carry leaves the first, so that all are zeros.
@@ -56,23 +61,16 @@ int decimalPrecision(const gen_fmt_spec& spec) {
 }  // namespace
 
 int gen_dtoa_digits(char* buffer, double value, int n, bool fixed) {
-  double rest = std::isfinite(value) ? std::fabs(value) : 0;
-  int point = scale(rest);
-  const auto whole = static_cast<int>(rest);
-  int length = whole ? static_cast<int>(std::to_chars(buffer, buffer + kDigitBufferBytes, whole).ptr - buffer) : 0;
-  point += length;
-  rest = (rest - whole) * 1e8;
+  const double magnitude = std::isfinite(value) ? std::fabs(value) : 0;
+  char sure[kSureDigits];
+  std::fill_n(sure, kSureDigits, '0');
+  int point = magnitude == 0 ? 0 : significantDigits(sure, magnitude, kSureDigits);
 
   if (fixed) n += point;
   const int kept = std::clamp(n, 0, kMostDigits);
-  for (; length <= kept; length += 8) {
-    const auto group = static_cast<int>(rest);
-    gen_snprintf(buffer + length, kDigitBufferBytes - length, "%08d", group);
-    rest = (rest - group) * 1e8;
-  }
-
-  length = kept;
-  if (n == kept && buffer[kept] >= '5' && increment(buffer, kept)) {
+  std::copy_n(sure, kept, buffer);
+  int length = kept;
+  if (n >= 0 && roundsUp(sure, kept, magnitude) && increment(buffer, kept)) {
     buffer[kept] = '0';
     buffer[0] = '1';
     ++point;
@@ -136,7 +134,7 @@ int gen_fmt_hexfloat(const char* sign, const gen_fmt_spec& spec, double value) {
 }
 
 bool gen_fmt_nonfinite(char* buffer, const gen_fmt_spec& spec, double value) {
-  const char sign = value < 0 ? '-' : spec.sign;
+  const char sign = std::signbit(value) && !std::isnan(value) ? '-' : spec.sign;
   const bool upper = isAsciiUpper(spec.conversion);
   const char* word = std::isnan(value) ? (upper ? "NAN" : "nan") : std::isinf(value) ? (upper ? "INF" : "inf") : "";
   gen_snprintf(buffer, sizeof "-inf", "%.*s%s", sign != '\0', &sign, word);

@@ -2,8 +2,8 @@
 
 #include "shared/format/field.h"
 
-// The conversions a, e, f and g. A number has 17 significant digits at most, then zeros, and is rounded half up on
-// digits that come from scaling it by powers of ten: the last of the 17 may differ from the C library's.
+// The conversions a, e, f and g. A number shows 17 significant digits at most, then zeros: its exact decimal digits,
+// rounded half up (where the C library takes an exact tie to the even digit). -0.0 keeps its sign.
 
 // Each returns the length of the field.
 int gen_fmt_float_arg(const gen_fmt_spec& spec, va_list* arguments);
@@ -16,7 +16,7 @@ bool gen_fmt_nonfinite(char* buffer, const gen_fmt_spec& spec, double value);
 int gen_fmt_fixed_exp(const char* sign, const gen_fmt_spec& spec, double value);
 int gen_fmt_hexfloat(const char* sign, const gen_fmt_spec& spec, double value);
 
-// Writes the magnitude's digits, `n` in all or with `fixed` `n` behind the point, and returns p such that it is
-// 0.d1d2d3... times 10 to the p.
+// Writes the magnitude's digits, `n` in all or with `fixed` `n` behind the point, 17 at most and rounded half up there,
+// and returns p such that it is 0.d1d2d3... times 10 to the p.
 inline constexpr int kDigitBufferBytes = 32;
 int gen_dtoa_digits(char* buffer, double value, int n, bool fixed);

@@ -14,6 +14,9 @@ namespace {
 constexpr int kUnknownLocaleMax = 8;
 int longest_character = kUnknownLocaleMax;
 
+// Read at each call, since the locale may change behind `gen_setlocale`'s back.
+int longestCharacter() { return static_cast<int>(MB_CUR_MAX); }
+
 struct Character {
   int end() const { return offset + length; }
 
@@ -31,7 +34,7 @@ Character walk(const char* text, int n, GenMbMode mode, bool stop_at_invalid, in
     if ((length < 1 && stop_at_invalid) || (mode == kMbNext ? at.offset > n : at.end() > n)) break;
   }
   if (mode != kMbLast || at.end() <= n) return at;
-  gen_assertf(at.index > 0 || start == 0, "MB_CUR_MAX=%d too small", longest_character);
+  gen_assertf(at.index > 0 || start == 0, "MB_CUR_MAX=%d too small", longestCharacter());
   return at.index > 0 ? previous : at;
 }
 
@@ -74,7 +77,7 @@ char* gen_setlocale(int category, const char* locale) {
 int gen_mblen(const char* text) {
   if (!text) return -1;
   if (!gen_ishighbit(*text)) return *text ? 1 : 0;
-  const int length = std::mblen(text, viewOf(text, 2 * longest_character).size());
+  const int length = std::mblen(text, viewOf(text, 2 * longestCharacter()).size());
   return length >= 0 ? length : 1;
 }
 
@@ -83,8 +86,9 @@ const char* gen_mb_locate(const char* text, int n, GenMbMode mode, bool stop_at_
   if (!text) return nullptr;
   n = std::max(n, 0);
   // Without an index to count, only the bytes just before n matter.
-  const bool may_skip = !index && longest_character < n && std::ssize(viewOf(text, std::ptrdiff_t{n} + 1)) > n;
-  const int start = may_skip ? boundaryAtOrBefore(text, n - longest_character) : 0;
+  const int longest = longestCharacter();
+  const bool may_skip = !index && longest < n && std::ssize(viewOf(text, std::ptrdiff_t{n} + 1)) > n;
+  const int start = may_skip ? boundaryAtOrBefore(text, n - longest) : 0;
   const Character found = walk(text, n, mode, stop_at_invalid, start);
   if (offset) *offset = found.offset;
   if (index) *index = found.index;

@@ -2,7 +2,8 @@
 
 // Text in the encoding of the C library's locale, where a character may take several bytes.
 
-// The longest character of the locale that `gen_setlocale` last set; 8 before that, and after a failure.
+// The longest character of the locale that `gen_setlocale` last set; 8 before that, and after a failure. The functions
+// below take the current locale's at each call, however it was set.
 int gen_mb_cur_max();
 char* gen_setlocale(int category, const char* locale);
 

@@ -54,19 +54,29 @@ TEST(Multibyte, NeverSplitsACharacterOfTheLocale) {
   });
 }
 
-// Read from its middle, such a run makes other characters (code page 932) or none (UTF-8).
+// Read from its middle, such a run makes other characters (code page 932) or none (UTF-8). The locale may also have
+// been set without the library, after it had set one with shorter characters.
 TEST(Multibyte, NorOneInALongRunOfThem) {
-  inFreshProcess([] {
-    ASSERT_NE(gen_setlocale(LC_CTYPE, kOnWindows ? "Japanese_Japan.932" : "C.UTF-8"), nullptr);
-    const std::string character = kOnWindows ? "\x88\x9F" : "\xF0\x9F\x98\x80";
-    const auto size = static_cast<int>(character.size());
-    std::string run;
-    for (int i = 0; i < 8; ++i) run += character;
-    for (int n = size; n < std::ssize(run); ++n) {
-      const int start = n - n % size;
-      EXPECT_THAT(offsets(run.c_str(), n), ElementsAre(start - size, start, start + size)) << n;
-    }
-  });
+  for (const bool behind_its_back : {false, true}) {
+    inFreshProcess([behind_its_back] {
+      const char* locale = kOnWindows ? "Japanese_Japan.932" : "C.UTF-8";
+      if (behind_its_back) {
+        ASSERT_NE(gen_setlocale(LC_CTYPE, "C"), nullptr);
+        ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr);
+      } else {
+        ASSERT_NE(gen_setlocale(LC_CTYPE, locale), nullptr);
+      }
+      const std::string character = kOnWindows ? "\x88\x9F" : "\xF0\x9F\x98\x80";
+      const auto size = static_cast<int>(character.size());
+      EXPECT_EQ(gen_mblen(character.c_str()), size);
+      std::string run;
+      for (int i = 0; i < 8; ++i) run += character;
+      for (int n = size; n < std::ssize(run); ++n) {
+        const int start = n - n % size;
+        EXPECT_THAT(offsets(run.c_str(), n), ElementsAre(start - size, start, start + size)) << n;
+      }
+    });
+  }
 }
 
 TEST(Multibyte, NullAndEmptyTextsHaveTheirOwnAnswers) {

@@ -43,8 +43,10 @@ bool UTStringList::operator==(const UTStringList& other) const {
 void UTStringList::sort(bool stable, bool unique, GenCompare compare) {
   std::vector<UTString> strings(begin(), end());
   (stable ? gen_msort : gen_qsort)(nullptr, strings.data(), strings.size(), sizeof(UTString), compare, swapStrings);
-  std::move(strings.begin(), strings.end(), begin());
-  if (unique) removeAdjacentDuplicates();
+  // The nodes keep their places and take the strings in order; those left over leave from the tail.
+  const auto kept = unique ? std::unique(strings.begin(), strings.end()) : strings.end();
+  std::move(strings.begin(), kept, begin());
+  for (auto surplus = strings.end() - kept; surplus > 0; --surplus) popBack();
 }
 
 int UTStringList::compareStrings(void* /*context*/, const void* a, const void* b) {

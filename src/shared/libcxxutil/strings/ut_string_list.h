@@ -43,7 +43,7 @@ class UTStringList : public UTListBase<UTStringListNode, &UTStringListNode::text
   bool operator==(const UTStringList& other) const;
 
   // `compare` gets a null context and the addresses of two `UTString`s. The strings move and the nodes stay. With
-  // `unique`, each run of equal strings is then cut to one.
+  // `unique`, each run of equal strings is then cut to one, and as many nodes as that saves go from the tail.
   void sort(bool stable, bool unique, GenCompare compare);
   // The comparator for strcmp order.
   static int compareStrings(void* context, const void* a, const void* b);

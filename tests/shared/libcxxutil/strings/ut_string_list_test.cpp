@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -13,6 +14,12 @@ UTStringList listOf(const char* words) {
   UTStringList list;
   list.split(" ", words);
   return list;
+}
+
+std::vector<UTStringListNode*> nodesOf(const UTStringList& list) {
+  std::vector<UTStringListNode*> nodes;
+  for (UTStringListNode* node = list.head(); node; node = node->next) nodes.push_back(node);
+  return nodes;
 }
 
 TEST(UTStringList, AddsFindsAndRemoves) {
@@ -52,10 +59,14 @@ TEST(UTStringList, WorksWithOtherListsAndWithItself) {
 
 TEST(UTStringList, Sorts) {
   UTStringList list = listOf("c a b a c");
+  const std::vector<UTStringListNode*> nodes = nodesOf(list);
   list.sort(false, false, UTStringList::compareStrings);
   EXPECT_THAT(list, ElementsAre("a", "a", "b", "c", "c"));
+  EXPECT_EQ(nodesOf(list), nodes);
+  // The strings move, and the surplus nodes leave from the tail.
   list.sort(false, true, UTStringList::compareStrings);
   EXPECT_THAT(list, ElementsAre("a", "b", "c"));
+  EXPECT_THAT(nodesOf(list), ElementsAre(nodes[0], nodes[1], nodes[2]));
 
   list = listOf("yy xx b ww a");
   list.sort(true, true, [](void*, const void* a, const void* b) {
