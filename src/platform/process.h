@@ -10,6 +10,8 @@ namespace platform {
 // Creation flags.
 inline constexpr uint32_t kDetachedProcess = 0x08;
 inline constexpr uint32_t kNewConsole = 0x10;
+// A console of its own that has no window.
+inline constexpr uint32_t kNoWindow = 0x08000000;
 
 struct StandardHandles {
   Handle input = kNoHandle;

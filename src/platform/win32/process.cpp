@@ -8,7 +8,8 @@
 
 namespace platform {
 
-static_assert(kDetachedProcess == DETACHED_PROCESS && kNewConsole == CREATE_NEW_CONSOLE);
+static_assert(kDetachedProcess == DETACHED_PROCESS && kNewConsole == CREATE_NEW_CONSOLE &&
+              kNoWindow == CREATE_NO_WINDOW);
 
 Handle startProcess(const ProcessStart& start) {
   STARTUPINFOA startup{};

@@ -117,9 +117,9 @@ TEST(Spawn, TheInterpreterRunsBatchAndCommandFiles) {
   const std::string batch = dir.write("my dir/run.bat", "@echo [%1][%2]\r\n");
   EXPECT_EQ(Child({"a b", "c=d"}, batch).run(), "[\"a b\"][\"c=d\"]\n");
   EXPECT_EQ(Child({"a"}, batch).run(), "[a][]\n");
-  const std::string starter = dir.write("starter.bat", "@" + childLine("record %1 %2 %3\r\n"));
-  Child({dir.path("my dir/seen"), "a b", "c=d"}, starter).run();
-  EXPECT_EQ(dir.read("my dir/seen"), "[a b][c=d]");
+  // What a program that it starts writes reaches the pipes.
+  const std::string starter = dir.write("starter.bat", "@" + childLine("args %1 %2\r\n"));
+  EXPECT_EQ(Child({"a b", "c=d"}, starter).run(), "[a b][c=d]");
 
   char* line = nullptr;
   const OwnedString file(ut_make_command_file("@exit 7\r\n", &line));
