@@ -128,6 +128,18 @@ TEST(Spawn, TheInterpreterRunsBatchAndCommandFiles) {
   EXPECT_TRUE(std::filesystem::remove(file.get()));
 }
 
+TEST(Spawn, ABatchFileRunsFromAFolderWhoseNameTheInterpreterReadsAsCommands) {
+  if (!kOnWindows) GTEST_SKIP() << "There is no command interpreter here.";
+  const TempDir dir;
+  for (const std::string folder : {"my (dir)", "a@b c", "plain dir"}) {
+    const std::string batch = dir.write(folder + "/run.bat", "@echo [%1]\r\n");
+    EXPECT_EQ(Child({"a"}, batch).run(), "[a]\n") << folder;
+    EXPECT_EQ(Child({}, batch).run(), "[]\n") << folder;
+    EXPECT_EQ(gen_system_to_file(('"' + batch + "\" a").c_str(), dir.path("out").c_str()), 0) << folder;
+    EXPECT_EQ(dir.read("out"), "[a]\r\n") << folder;
+  }
+}
+
 TEST(Spawn, OutputReplacesAllOfAnOlderFile) {
   const TempDir dir;
   const std::string file = dir.write("out", std::string(100, 'x'));
