@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "shared/files/open.h"
 #include "shared/libcxxutil/process/interpreter.h"
 #include "shared/libcxxutil/process/ut_spawn.h"
 #include "shared/process/child.h"
 #include "shared/process/command_line_quoting.h"
 #include "shared/process/resources.h"
+#include "shared/view_path/operations.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"
 
@@ -138,6 +140,21 @@ TEST(Spawn, ABatchFileRunsFromAFolderWhoseNameTheInterpreterReadsAsCommands) {
     EXPECT_EQ(gen_system_to_file(('"' + batch + "\" a").c_str(), dir.path("out").c_str()), 0) << folder;
     EXPECT_EQ(dir.read("out"), "[a]\r\n") << folder;
   }
+}
+
+TEST(Spawn, ACommandFileHoldsExactlyItsText) {
+  const std::string text = "@echo a\r\n@echo b\n@exit 0";
+  char* line = nullptr;
+  const OwnedString file(ut_make_command_file(text.c_str(), &line));
+  const OwnedString owned_line(line);
+  ASSERT_TRUE(file);
+  {
+    const OwnedStream stream(gen_fopen(file.get(), "rb"));
+    ASSERT_TRUE(stream);
+    char bytes[64] = {};
+    EXPECT_EQ(std::string(bytes, std::fread(bytes, 1, sizeof bytes, stream.get())), text);
+  }
+  EXPECT_EQ(V_remove(file.get()), 0);
 }
 
 TEST(Spawn, OutputReplacesAllOfAnOlderFile) {
