@@ -43,6 +43,10 @@ std::string environmentBlock();
 
 bool hasConsole();
 
+// Whether a byte opens a character of two bytes in the code page of the system's narrow texts. Its second byte may
+// equal a backslash or a quote.
+bool isLeadByte(unsigned char byte);
+
 // Of a process handle. The exit code is that of a process that has ended; terminating makes it 0.
 int processIdOf(Handle process);
 bool isProcessRunning(Handle process);

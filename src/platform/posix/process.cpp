@@ -126,6 +126,9 @@ std::string environmentBlock() {
 
 bool hasConsole() { return true; }
 
+// Linux has no code page of double-byte characters: its narrow texts are in UTF-8, whose later bytes are never ASCII.
+bool isLeadByte(unsigned char /*byte*/) { return false; }
+
 int processIdOf(Handle process) {
   std::ifstream info("/proc/self/fdinfo/" + std::to_string(process));
   int pid = 0;

@@ -55,6 +55,8 @@ bool hasConsole() {
   return GetConsoleTitleA(title, sizeof title) != 0 || GetLastError() != ERROR_INVALID_HANDLE;
 }
 
+bool isLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte); }
+
 int processIdOf(Handle process) { return static_cast<int>(GetProcessId(toNative(process))); }
 
 bool isProcessRunning(Handle process) {

@@ -30,6 +30,9 @@ std::pair<Words, std::string> awkwardArguments() {
   return {words, printed};
 }
 
+// In code page 932, where the second byte of a character may be that of a backslash.
+bool isLeadByteOf932(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
 int exitStatusOf(int process) {
   const platform::OwnedHandle owned(process);
   int status = -1;
@@ -58,6 +61,37 @@ TEST(Spawn, QuotedForms) {
   for (const auto& [argument, form] : cases) EXPECT_EQ(quoteArgumentIfNeeded(argument), form);
   EXPECT_EQ(taken(gen_quote_arg(R"(C:\dir\)")), R"("C:\dir\\")");
   EXPECT_EQ(taken(gen_cmdline_requote(R"(run 'a "b"' "it's" \'c)")), R"(run "a \"b\"" "it's" \'c)");
+}
+
+TEST(Spawn, QuotingTakesACharacterOfTwoBytesWhole) {
+  // The character 表 is 95 5C; after it, only a backslash of its own is one.
+  const std::pair<std::string, std::string> cases[] = {
+      {"a \x95\x5c", "\"a \x95\x5c\""},
+      {"\x95\x5c\"", "\"\x95\x5c\\\"\""},
+      {"a \x95\x5c\\", "\"a \x95\x5c\\\\\""},
+      {"a \x95", "\"a \x95\""},
+  };
+  for (const auto& [argument, form] : cases) EXPECT_EQ(quoteArgumentIfNeeded(argument, "", isLeadByteOf932), form);
+  EXPECT_EQ(requoteCommand("run 'a \x95\x5c' \x95\x5c'b'", isLeadByteOf932), "run \"a \x95\x5c\" \x95\x5c\"b\"");
+  // Where no byte leads one, each is a character.
+  EXPECT_EQ(quoteArgumentIfNeeded("a \x95\x5c", "", [](unsigned char) { return false; }), "\"a \x95\x5c\\\"");
+}
+
+// Under Wine it runs once more with code page 932, which Wine takes from the locale.
+TEST(Spawn, ACharacterOfTwoBytesArrivesWholeByEveryWayOfStartingAChild) {
+  if (kOnWindows && !platform::isLeadByte(0x95)) GTEST_SKIP() << "The code page has no character 95 5C.";
+  const TempDir dir;
+  // It ends in the byte of a backslash. A shell-style text would take a real one there as quoting what follows.
+  const std::string word = "a \x95\x5c";
+  const std::string printed = "[" + word + "][next]";
+  EXPECT_EQ(Child({"args", word, "next"}).run(), printed);
+  EXPECT_EQ(Child({"exec", childPath(), "args", word, "next"}).run(), printed);
+  if (!kOnWindows) return;
+  UTString text;
+  ASSERT_TRUE(ut_run_to_string(&text, childLine("args '" + word + "' next").c_str(), true, false, nullptr, nullptr));
+  EXPECT_EQ(text.view(), printed);
+  EXPECT_EQ(gen_system_to_file(childLine("args '" + word + "' next").c_str(), dir.path("out").c_str()), 0);
+  EXPECT_EQ(dir.read("out"), printed);
 }
 
 TEST(Spawn, FindsAProgramAlongThePathWithoutItsExtension) {
