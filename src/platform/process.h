@@ -10,6 +10,8 @@ namespace platform {
 // Creation flags.
 inline constexpr uint32_t kDetachedProcess = 0x08;
 inline constexpr uint32_t kNewConsole = 0x10;
+// A console of its own that has no window.
+inline constexpr uint32_t kNoWindow = 0x08000000;
 
 struct StandardHandles {
   Handle input = kNoHandle;
@@ -40,6 +42,10 @@ std::string searchProgram(const char* name);
 std::string environmentBlock();
 
 bool hasConsole();
+
+// Whether a byte opens a character of two bytes in the code page of the system's narrow texts. Its second byte may
+// equal a backslash or a quote.
+bool isLeadByte(unsigned char byte);
 
 // Of a process handle. The exit code is that of a process that has ended; terminating makes it 0.
 int processIdOf(Handle process);

@@ -66,8 +66,8 @@ class SpawnActions {
   explicit SpawnActions(const ProcessStart& start) {
     posix_spawn_file_actions_init(&actions_);
     if (start.directory) posix_spawn_file_actions_addchdir_np(&actions_, toNativePath(start.directory).c_str());
-    // A process without a console has no standard streams but those that it is given.
-    if (!start.handles && !(start.flags & (kDetachedProcess | kNewConsole))) return;
+    // A process without a console, or with one that nobody sees, has no standard streams but those that it is given.
+    if (!start.handles && !(start.flags & (kDetachedProcess | kNewConsole | kNoWindow))) return;
     const StandardHandles handles = start.handles.value_or(StandardHandles());
     give(handles.input, STDIN_FILENO);
     give(handles.output, STDOUT_FILENO);
@@ -125,6 +125,9 @@ std::string environmentBlock() {
 }
 
 bool hasConsole() { return true; }
+
+// Linux has no code page of double-byte characters: its narrow texts are in UTF-8, whose later bytes are never ASCII.
+bool isLeadByte(unsigned char /*byte*/) { return false; }
 
 int processIdOf(Handle process) {
   std::ifstream info("/proc/self/fdinfo/" + std::to_string(process));

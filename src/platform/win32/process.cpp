@@ -8,7 +8,8 @@
 
 namespace platform {
 
-static_assert(kDetachedProcess == DETACHED_PROCESS && kNewConsole == CREATE_NEW_CONSOLE);
+static_assert(kDetachedProcess == DETACHED_PROCESS && kNewConsole == CREATE_NEW_CONSOLE &&
+              kNoWindow == CREATE_NO_WINDOW);
 
 Handle startProcess(const ProcessStart& start) {
   STARTUPINFOA startup{};
@@ -53,6 +54,8 @@ bool hasConsole() {
   char title[MAX_PATH];
   return GetConsoleTitleA(title, sizeof title) != 0 || GetLastError() != ERROR_INVALID_HANDLE;
 }
+
+bool isLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte); }
 
 int processIdOf(Handle process) { return static_cast<int>(GetProcessId(toNative(process))); }
 

@@ -3,36 +3,52 @@
 #include "shared/text/ascii.h"
 #include "shared/text/duplicate.h"
 
-std::string quoteArgument(std::string_view argument) {
+namespace {
+
+// The length of the character at `at`: 2 for a lead byte with a byte behind it.
+size_t characterLength(std::string_view text, size_t at, LeadByteTest is_lead) {
+  return at + 1 < text.size() && is_lead(static_cast<unsigned char>(text[at])) ? 2 : 1;
+}
+
+}  // namespace
+
+std::string quoteArgument(std::string_view argument, LeadByteTest is_lead) {
   std::string quoted = "\"";
   size_t backslashes = 0;
-  for (const char c : argument) {
-    if (c == '"') quoted.append(backslashes + 1, '\\');
-    quoted += c;
-    backslashes = c == '\\' ? backslashes + 1 : 0;
+  for (size_t at = 0, length = 0; at < argument.size(); at += length) {
+    length = characterLength(argument, at, is_lead);
+    const char c = argument[at];
+    if (length == 1 && c == '"') quoted.append(backslashes + 1, '\\');
+    quoted += argument.substr(at, length);
+    backslashes = length == 1 && c == '\\' ? backslashes + 1 : 0;
   }
   return quoted.append(backslashes, '\\') + '"';
 }
 
 char* gen_quote_arg(const char* argument) { return newCString(quoteArgument(viewOf(argument))); }
 
-std::string quoteArgumentIfNeeded(std::string_view argument, std::string_view also) {
+std::string quoteArgumentIfNeeded(std::string_view argument, std::string_view also, LeadByteTest is_lead) {
   const auto holds = [argument](std::string_view set) { return argument.find_first_of(set) != argument.npos; };
-  return argument.empty() || holds(" \t\"") || holds(also) ? quoteArgument(argument) : std::string(argument);
+  return argument.empty() || holds(" \t\"") || holds(also) ? quoteArgument(argument, is_lead) : std::string(argument);
 }
 
-char* gen_cmdline_requote(const char* command) {
+std::string requoteCommand(std::string_view command, LeadByteTest is_lead) {
   std::string result;
   char open_quote = '\0';
-  for (const char* next = viewOf(command).data(); *next; ++next) {
-    if (*next == '\\' && next[1]) {
-      result.append(next++, 2);
-    } else if ((*next == '\'' || *next == '"') && (!open_quote || open_quote == *next)) {
-      open_quote = open_quote ? '\0' : *next;
+  for (size_t at = 0, length = 0; at < command.size(); at += length) {
+    length = characterLength(command, at, is_lead);
+    const char c = command[at];
+    if (length == 1 && c == '\\' && at + 1 < command.size()) length = 2;
+    if (length == 2) {
+      result += command.substr(at, length);
+    } else if ((c == '\'' || c == '"') && (!open_quote || open_quote == c)) {
+      open_quote = open_quote ? '\0' : c;
       result += '"';
     } else {
-      result.append(*next == '"' ? "\\" : "") += *next;
+      result.append(c == '"' ? "\\" : "") += c;
     }
   }
-  return newCString(result);
+  return result;
 }
+
+char* gen_cmdline_requote(const char* command) { return newCString(requoteCommand(viewOf(command))); }

@@ -57,6 +57,12 @@ std::optional<std::string> commandLineOf(const std::string& first_word, const ch
   return line;
 }
 
+// The interpreter keeps the quotes of a command only in rare cases, and otherwise drops its first and its last; one
+// more pair around the whole command is what it drops then.
+std::string throughInterpreter(const char* interpreter, const std::string& command) {
+  return interpreter + (" /c \"" + command + '"');
+}
+
 uint32_t flagsForConsole() { return platform::hasConsole() ? 0 : platform::kDetachedProcess; }
 
 int exitStatusOf(int process) {
@@ -99,9 +105,7 @@ int gen_spawnve(const char* program, const char* const* argv, const char* direct
 
   const char* interpreter = gen_getenv_nonempty("COMSPEC");
   if (interpreter && gen_hasext(application.c_str(), "bat") && gen_hasext(first_word.c_str(), "bat")) {
-    // Of a command with several quoted words the interpreter drops the first and the last quote.
-    if (std::ranges::count(*line, '"') > 2) line = '"' + *line + '"';
-    line = interpreter + (" /c " + *line);
+    line = throughInterpreter(interpreter, *line);
     application = interpreter;
   }
   return gen_create_process(application.c_str(), line->c_str(), directory, process, input, output, error, flags,
@@ -147,10 +151,10 @@ int spawnCommandIn(const char* directory, const char* command, int* process, pla
   if (text.empty() || end == text.npos) return fail(process);
 
   const std::string program = withExtension(text.substr(quoted, end - quoted));
-  std::string line = quoted ? '"' + program + '"' : program;
+  std::string line = (quoted ? '"' + program + '"' : program) +
+                     std::string(text.substr(std::min(text.find_first_of(kBlanks, end), text.size())));
   const char* interpreter = gen_getenv_nonempty("COMSPEC");
-  if (interpreter && gen_hasext(program.c_str(), "bat")) line = interpreter + (" /c " + line);
-  line += text.substr(std::min(text.find_first_of(kBlanks, end), text.size()));
+  if (interpreter && gen_hasext(program.c_str(), "bat")) line = throughInterpreter(interpreter, line);
   return gen_create_process(nullptr, line.c_str(), directory, process, handles.input, handles.output, handles.error,
                             flags, nullptr);
 }

@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "shared/files/open.h"
 #include "shared/libcxxutil/process/interpreter.h"
 #include "shared/libcxxutil/process/ut_spawn.h"
 #include "shared/process/child.h"
 #include "shared/process/command_line_quoting.h"
 #include "shared/process/resources.h"
+#include "shared/view_path/operations.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"
 
@@ -27,6 +29,9 @@ std::pair<Words, std::string> awkwardArguments() {
   for (const std::string& word : words) printed += '[' + word + ']';
   return {words, printed};
 }
+
+// In code page 932, where the second byte of a character may be that of a backslash.
+bool isLeadByteOf932(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 int exitStatusOf(int process) {
   const platform::OwnedHandle owned(process);
@@ -56,6 +61,37 @@ TEST(Spawn, QuotedForms) {
   for (const auto& [argument, form] : cases) EXPECT_EQ(quoteArgumentIfNeeded(argument), form);
   EXPECT_EQ(taken(gen_quote_arg(R"(C:\dir\)")), R"("C:\dir\\")");
   EXPECT_EQ(taken(gen_cmdline_requote(R"(run 'a "b"' "it's" \'c)")), R"(run "a \"b\"" "it's" \'c)");
+}
+
+TEST(Spawn, QuotingTakesACharacterOfTwoBytesWhole) {
+  // The character 表 is 95 5C; after it, only a backslash of its own is one.
+  const std::pair<std::string, std::string> cases[] = {
+      {"a \x95\x5c", "\"a \x95\x5c\""},
+      {"\x95\x5c\"", "\"\x95\x5c\\\"\""},
+      {"a \x95\x5c\\", "\"a \x95\x5c\\\\\""},
+      {"a \x95", "\"a \x95\""},
+  };
+  for (const auto& [argument, form] : cases) EXPECT_EQ(quoteArgumentIfNeeded(argument, "", isLeadByteOf932), form);
+  EXPECT_EQ(requoteCommand("run 'a \x95\x5c' \x95\x5c'b'", isLeadByteOf932), "run \"a \x95\x5c\" \x95\x5c\"b\"");
+  // Where no byte leads one, each is a character.
+  EXPECT_EQ(quoteArgumentIfNeeded("a \x95\x5c", "", [](unsigned char) { return false; }), "\"a \x95\x5c\\\"");
+}
+
+// Under Wine it runs once more with code page 932, which Wine takes from the locale.
+TEST(Spawn, ACharacterOfTwoBytesArrivesWholeByEveryWayOfStartingAChild) {
+  if (kOnWindows && !platform::isLeadByte(0x95)) GTEST_SKIP() << "The code page has no character 95 5C.";
+  const TempDir dir;
+  // It ends in the byte of a backslash. A shell-style text would take a real one there as quoting what follows.
+  const std::string word = "a \x95\x5c";
+  const std::string printed = "[" + word + "][next]";
+  EXPECT_EQ(Child({"args", word, "next"}).run(), printed);
+  EXPECT_EQ(Child({"exec", childPath(), "args", word, "next"}).run(), printed);
+  if (!kOnWindows) return;
+  UTString text;
+  ASSERT_TRUE(ut_run_to_string(&text, childLine("args '" + word + "' next").c_str(), true, false, nullptr, nullptr));
+  EXPECT_EQ(text.view(), printed);
+  EXPECT_EQ(gen_system_to_file(childLine("args '" + word + "' next").c_str(), dir.path("out").c_str()), 0);
+  EXPECT_EQ(dir.read("out"), printed);
 }
 
 TEST(Spawn, FindsAProgramAlongThePathWithoutItsExtension) {
@@ -117,15 +153,42 @@ TEST(Spawn, TheInterpreterRunsBatchAndCommandFiles) {
   const std::string batch = dir.write("my dir/run.bat", "@echo [%1][%2]\r\n");
   EXPECT_EQ(Child({"a b", "c=d"}, batch).run(), "[\"a b\"][\"c=d\"]\n");
   EXPECT_EQ(Child({"a"}, batch).run(), "[a][]\n");
-  const std::string starter = dir.write("starter.bat", "@" + childLine("record %1 %2 %3\r\n"));
-  Child({dir.path("my dir/seen"), "a b", "c=d"}, starter).run();
-  EXPECT_EQ(dir.read("my dir/seen"), "[a b][c=d]");
+  // What a program that it starts writes reaches the pipes.
+  const std::string starter = dir.write("starter.bat", "@" + childLine("args %1 %2\r\n"));
+  EXPECT_EQ(Child({"a b", "c=d"}, starter).run(), "[a b][c=d]");
 
   char* line = nullptr;
   const OwnedString file(ut_make_command_file("@exit 7\r\n", &line));
   ASSERT_TRUE(file);
   EXPECT_EQ(gen_system_to_file(OwnedString(line).get(), nullptr), 7);
   EXPECT_TRUE(std::filesystem::remove(file.get()));
+}
+
+TEST(Spawn, ABatchFileRunsFromAFolderWhoseNameTheInterpreterReadsAsCommands) {
+  if (!kOnWindows) GTEST_SKIP() << "There is no command interpreter here.";
+  const TempDir dir;
+  for (const std::string folder : {"my (dir)", "a@b c", "plain dir"}) {
+    const std::string batch = dir.write(folder + "/run.bat", "@echo [%1]\r\n");
+    EXPECT_EQ(Child({"a"}, batch).run(), "[a]\n") << folder;
+    EXPECT_EQ(Child({}, batch).run(), "[]\n") << folder;
+    EXPECT_EQ(gen_system_to_file(('"' + batch + "\" a").c_str(), dir.path("out").c_str()), 0) << folder;
+    EXPECT_EQ(dir.read("out"), "[a]\r\n") << folder;
+  }
+}
+
+TEST(Spawn, ACommandFileHoldsExactlyItsText) {
+  const std::string text = "@echo a\r\n@echo b\n@exit 0";
+  char* line = nullptr;
+  const OwnedString file(ut_make_command_file(text.c_str(), &line));
+  const OwnedString owned_line(line);
+  ASSERT_TRUE(file);
+  {
+    const OwnedStream stream(gen_fopen(file.get(), "rb"));
+    ASSERT_TRUE(stream);
+    char bytes[64] = {};
+    EXPECT_EQ(std::string(bytes, std::fread(bytes, 1, sizeof bytes, stream.get())), text);
+  }
+  EXPECT_EQ(V_remove(file.get()), 0);
 }
 
 TEST(Spawn, OutputReplacesAllOfAnOlderFile) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/process.h"
 #include "shared/core/allocation.h"
 #include "shared/libcxxutil/strings/ut_string_list.h"
 #include "shared/text/char_tests.h"
@@ -24,7 +25,7 @@ std::string takeArgument(const char*& line, bool decode_escapes) {
   for (char quote = '\0'; *line && (quote || !gen_isblank(*line));) {
     if (*line == '\\' && line[1] && decode_escapes) {
       argument += gen_unescape_char(&line);
-    } else if (*line == '\\' && line[1]) {
+    } else if (line[1] && (*line == '\\' || platform::isLeadByte(static_cast<unsigned char>(*line)))) {
       argument.append(std::exchange(line, line + 2), 2);
     } else if (const char c = *line++; c == quote) {
       quote = '\0';

@@ -25,7 +25,8 @@ bool ut_argv_remove(char*** argv, int* count, const char* s);
 void ut_argv_dash_prefix(char** s);
 
 // Splits at blanks outside single and double quotes, which are dropped. A backslash takes the next character with it:
-// both stay, unless escapes are decoded. A leading blank makes an empty first argument. Null for a null line.
+// both stay, unless escapes are decoded. A character of two bytes in the active code page is taken whole. A leading
+// blank makes an empty first argument. Null for a null line.
 [[nodiscard]] char** ut_split_command_line(const char* line, int* count, bool dash_prefix = false,
                                            bool decode_escapes = false);
 // With escapes decoded, as a list that the caller deletes; null when there is no argument.

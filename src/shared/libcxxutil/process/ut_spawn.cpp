@@ -69,7 +69,7 @@ bool ut_spawn(char** argv, int /*argc*/, const char* directory, int* process, UT
   const std::string environment = environmentWith(env_names, env_values);
   if (!input.ready() || !output.ready() || !error.ready() ||
       !gen_spawnve(argv[0] + dash_argv0, argv, directory, process, input.childsEnd(), output.childsEnd(),
-                   (merge_stderr ? output : error).childsEnd(), platform::kDetachedProcess,
+                   (merge_stderr ? output : error).childsEnd(), platform::kNoWindow,
                    environment.empty() ? nullptr : environment.c_str())) {
     return false;
   }

@@ -6,7 +6,8 @@
 
 class UTStringList;
 
-// Starting a child without a console. Each pipe pointer that is not null gets the caller's end of that stream, which
+// Starting a child with a console of its own that has no window, so that the programs it starts write to its pipes
+// too. Each pipe pointer that is not null gets the caller's end of that stream, which
 // the caller deletes. A failure is silent, and leaves nothing behind.
 
 // With `merge_stderr` both outputs share a pipe, and `*stderr_pipe` is null. With `dash_argv0` the program is `argv[0]`
