@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "driver_copy.h"
+#include "platform/module.h"
 #include "shared/logging/halyx_log.h"
 #include "shared/startup/shared_library.h"
 #include "shared/switches/switch_sources.h"
@@ -15,6 +21,20 @@ namespace {
 using testing::ElementsAre;
 
 int allocations_of_the_program = 0;
+
+// Wine answers GetProcessHandleCount with 0, so the handles are counted one by one.
+int openHandles() {
+#ifdef _WIN32
+  int count = 0;
+  for (uintptr_t value = 4; value < 0x10000; value += 4) {
+    DWORD flags = 0;
+    count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) ? 1 : 0;
+  }
+  return count;
+#else
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+#endif
+}
 
 template <typename Function>
 Function* exportOf(const DriverCopy& driver, const char* name) {
@@ -31,6 +51,20 @@ TEST(Loading, TheProgramAndTheLibraryKeepTheirOwnOperatorNew) {
   EXPECT_EQ(allocations_of_the_program, before);
   operator delete(operator new(1));
   EXPECT_EQ(allocations_of_the_program, before + 1);
+}
+
+// A debugger may load and unload the driver for each session.
+TEST(Loading, AnUnloadedLibraryKeepsNoHandleOpen) {
+  const DriverCopy driver;
+  const auto round = [&] {
+    void* library = platform::loadLibrary(driver.path().c_str());
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(platform::freeLibrary(library));
+  };
+  round();  // what the first load opens for the process itself
+  const int before = openHandles();
+  for (int i = 0; i < 20; ++i) round();
+  EXPECT_EQ(openHandles(), before);
 }
 
 TEST(Loading, TheHostsLogGetsTheLibrarysMessages) {

@@ -1,7 +1,6 @@
 #include "services/servicerouter_proxy/standalone/svc_event_loop.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "shared/core/clock.h"
@@ -27,13 +26,16 @@ Svc_EventLoop::~Svc_EventLoop() {
 }
 
 bool Svc_EventLoop::run() {
-  std::optional<int> asked_at;
+  // Since the exit conditions last agreed: whether the router has been asked to let go, and when.
+  bool asked = false;
+  int asked_at = 0;
   while (ServiceRouter_Proxy::instance() && ServiceRouter_Proxy::instance()->isRouterAlive()) {
     iterate();
     if (!shouldExit()) {
-      asked_at.reset();
-    } else if (ServiceRouter_Proxy::instance() && (!asked_at || ticksBetween(*asked_at, ut_tick_ms()) > kAskAgainMs)) {
+      asked = false;
+    } else if (ServiceRouter_Proxy::instance() && (!asked || ticksBetween(asked_at, ut_tick_ms()) > kAskAgainMs)) {
       ServiceRouter_Proxy::instance()->disconnect(nullptr);
+      asked = true;
       asked_at = ut_tick_ms();
     }
   }
