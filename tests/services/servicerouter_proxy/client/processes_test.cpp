@@ -7,6 +7,7 @@
 #include "shared/libcxxutil/process/ut_command.h"
 #include "support/arguments.h"
 #include "support/fresh_process.h"
+#include "support/raw_environment.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"
 #include "support/temp_dir.h"
@@ -88,7 +89,8 @@ TEST_F(Plugins, TheRouterHasOneStartedWithItsEnvironmentAndDirectory) {
   ASSERT_EQ(id, client->getPluginId() + 1);
   EXPECT_STREQ(client->getValueOfNameOnPlugin(id, "mark", &wait), "from the router");
   EXPECT_STREQ(client->getWorkingDirOfPlugin(id, &wait), dir.path().c_str());
-  EXPECT_THAT(std::getenv("PLUGIN_MARK"), testing::AnyOf(testing::IsNull(), testing::StrEq("")));
+  // What was unset before the start is left set, and empty.
+  EXPECT_THAT(rawEntriesOf("PLUGIN_MARK"), testing::ElementsAre("PLUGIN_MARK="));
 
   const Outcome link = request(client, kService);
   ASSERT_TRUE(link.connected);
