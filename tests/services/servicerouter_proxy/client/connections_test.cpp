@@ -128,6 +128,24 @@ TEST_F(Requester, AFactoryGetsTheFirstRNOfABlockAndNoneOfAnEmptyOne) {
                                                "ConnectionAcceptedEvent serviceRN=90 remoteRN=500 accept=1"));
 }
 
+TEST_F(Requester, AFactoryThatGoesIsForgottenWhetherItsRNHasComeOrNot) {
+  router.intercept("RegisterServiceList", [](auto...) {});
+  auto before_rn = std::make_unique<RankFactory>("before", ServiceFactory::kUnlimited, /*global=*/true);
+  auto after_rn = std::make_unique<RankFactory>("after", ServiceFactory::kUnlimited, /*global=*/true);
+  Client* provider = connect();
+  EXPECT_THAT(heardFrom(provider), Contains("RegisterServiceList name_list=before,after"));
+  before_rn.reset();
+  tell(provider, "RNBlockReservedEvent", Body().numbers("rn_list", {90, 91}));
+  after_rn.reset();
+
+  for (const uint32_t rn : {90u, 91u}) tell(provider, "ConnectionRequestedEvent", connectionRequest(rn));
+  std::vector<std::string> answers = heardFrom(provider);
+  std::erase_if(answers, [](const std::string& line) { return !line.starts_with("ConnectionAcceptedEvent"); });
+  EXPECT_THAT(answers, ElementsAre("ConnectionAcceptedEvent serviceRN=90 remoteRN=500 accept=0",
+                                   "ConnectionAcceptedEvent serviceRN=91 remoteRN=500 accept=0"));
+  EXPECT_EQ(provider->numConnections(), 0);
+}
+
 // The drop may be read together with the reply, or only once the requester has begun to negotiate.
 TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
   struct DropWhenWaiting : LoopWait {
