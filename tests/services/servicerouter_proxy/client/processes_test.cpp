@@ -132,6 +132,25 @@ TEST_F(Plugins, TheBuiltLibraryAnswersInThisProcess) {
               HasSubstr("Unable to setup connection to shared object service."));
 }
 
+TEST_F(Plugins, TheRouterHearsNothingOfADroppedLibraryService) {
+  router.offerLibrary(kService, built(DRIVER_LIBRARY));
+  Client* client = connect();
+  DeathCounter counter;
+  client->addConnectionDiedListener(&counter);
+  const Outcome link = request(client, kService);
+  ASSERT_TRUE(link.connected);
+  // Nor is it the connection that the router drops by the RNs that its loopback pair happens to have.
+  tell(client, "ConnectionDroppedEvent", Body().number("serviceRN", 1).number("remoteRN", 2));
+  EXPECT_EQ(link.end->askRank(nullptr), kDetectRank);
+  const std::vector<std::string> before = heardFrom(client);
+
+  EXPECT_TRUE(client->dropConnection(link.end.get(), &wait, /*force=*/false));
+  EXPECT_EQ(heardFrom(client), before);
+  EXPECT_TRUE(link.end->isDisconnected());
+  EXPECT_EQ(counter.deaths, 1);
+  EXPECT_EQ(client->numConnections(), 0);
+}
+
 TEST_F(Plugins, ADebuggerIsAttachedToThisProgramWhenAllOfItIsGiven) {
   const TempDir dir;
   Client* client = newClient();
