@@ -62,11 +62,8 @@ bool ServiceRouter_Proxy::requestServiceConnectionOnPlugin(const char* service_n
   if (direct_connect && !listener) return false;
   RequestServiceConnection(service_name, plugin_id, /*working_dir=*/nullptr, /*local_only=*/false, cookie,
                            /*no_reuse=*/false, /*client_start=*/false, direct_connect, port, kQueued, nullptr, nullptr);
-  bool found = false;
-  bool accepted = false;
-  return waitForConnectionReply(service_name, connection, &found, &accepted, cookie, rt, std::move(listener),
-                                error_text) &&
-         found && accepted;
+  return waitForConnectionReply(service_name, connection, nullptr, nullptr, cookie, rt, std::move(listener),
+                                error_text);
 }
 
 ServiceRouter_Proxy::DirectListener ServiceRouter_Proxy::listenForProvider(int* port) {

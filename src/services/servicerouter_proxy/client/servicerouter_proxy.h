@@ -126,7 +126,8 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
 
   // ---- Using services (proxy_requester.cpp)
 
-  // Attaches `connection` to the service and negotiates it. `direct_connect` needs an `rt`.
+  // Attaches `connection` to the service and negotiates it. `direct_connect` needs an `rt`. True exactly when the
+  // connection stands; a false answer leaves none behind.
   [[nodiscard]] bool requestServiceConnection(const char* service_name, STPSpecClass* connection, bool* was_found,
                                               bool* was_accepted, RetryHandler* rt, const char* working_dir,
                                               bool local_only, bool no_reuse, bool client_start, bool direct_connect,

@@ -132,6 +132,24 @@ TEST_F(Plugins, TheBuiltLibraryAnswersInThisProcess) {
               HasSubstr("Unable to setup connection to shared object service."));
 }
 
+TEST_F(Plugins, ALibraryServiceAskedOfAPluginIsConnectedOrNotAtAll) {
+  router.offerLibrary(kService, built(DRIVER_LIBRARY));
+  router.offerLibrary("not in there", built(DRIVER_LIBRARY));
+  Client* client = connect();
+  const auto ask = [&](const char* service, RankEnd* end) {
+    return client->requestServiceConnectionOnPlugin(service, end, client->getPluginId(), &wait, false, nullptr);
+  };
+  const auto end = Ref<RankEnd>::adopt(new RankEnd);
+  EXPECT_TRUE(ask(kService, end.get()));
+  EXPECT_EQ(end->askRank(nullptr), kDetectRank);
+  EXPECT_EQ(client->numConnections(), 1);
+
+  const auto missing = Ref<RankEnd>::adopt(new RankEnd);
+  EXPECT_THAT(stderrOf([&] { EXPECT_FALSE(ask("not in there", missing.get())); }),
+              HasSubstr("Unable to setup connection to shared object service."));
+  EXPECT_EQ(client->numConnections(), 1);
+}
+
 TEST_F(Plugins, TheRouterHearsNothingOfADroppedLibraryService) {
   router.offerLibrary(kService, built(DRIVER_LIBRARY));
   Client* client = connect();
