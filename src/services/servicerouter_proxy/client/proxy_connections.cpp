@@ -38,13 +38,15 @@ bool ServiceRouter_Proxy::dropConnection(STPSpecClass* connection, RetryHandler*
   const Ref alive(connection);
   connection->disconnect();
   const ConnectionRecord* record = findIn({&established_, &pending_}, isOf(connection));
-  if (!record || !record->isSharedObject()) {
-    DropServiceConnection(connection->getLocalRN(), connection->getRemoteRN(), kSynchronous, rt, nullptr);
-    if (isRequestedConnection(connection)) ReleaseRN(connection->getLocalRN(), kQueued, rt, nullptr);
-  }
+  if (!record || !record->isSharedObject()) leaveRouter(connection, rt);
   notifyConnectionDied(connection);
   removeConnection(connection);
   return true;
+}
+
+void ServiceRouter_Proxy::leaveRouter(STPSpecClass* connection, RetryHandler* rt) {
+  DropServiceConnection(connection->getLocalRN(), connection->getRemoteRN(), kSynchronous, rt, nullptr);
+  if (isRequestedConnection(connection)) ReleaseRN(connection->getLocalRN(), kQueued, rt, nullptr);
 }
 
 void ServiceRouter_Proxy::ConnectionDroppedEvent(uint32_t serviceRN, uint32_t remoteRN) {

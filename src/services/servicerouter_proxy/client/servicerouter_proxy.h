@@ -318,7 +318,10 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
   const char* whyNoReply(bool direct_transport_died) const;
   [[nodiscard]] bool attachSharedObject(const ConnectionReplyRecord& reply, STPSpecClass* connection);
   [[nodiscard]] bool attachService(const ConnectionReplyRecord& reply, STPSpecClass* connection,
-                                   DirectListener listener, RetryHandler* rt);
+                                   DirectListener listener, RetryHandler* rt, char** error_text);
+  // Tells the router that a connection that it routes has ended, and gives back the RN of one that this program asked
+  // for.
+  void leaveRouter(STPSpecClass* connection, RetryHandler* rt);
   [[nodiscard]] bool establish(STPSpecClass* connection);
 
   void sendHeldEnvironment(RetryHandler* rt);

@@ -146,6 +146,28 @@ TEST_F(Requester, AFactoryThatGoesIsForgottenWhetherItsRNHasComeOrNot) {
   EXPECT_EQ(provider->numConnections(), 0);
 }
 
+TEST_F(Requester, AConnectionThatFailsToNegotiateIsDroppedAtTheRouterToo) {
+  Client* requester = connect();
+  tell(requester, "ConnectionReplyEvent",
+       Body()
+           .text("serviceName", "rank")
+           .flag("wasFound", true)
+           .flag("wasAccepted", true)
+           .number("localRN", 50)
+           .number("serviceRN", 60));
+  // Nobody has RN 60, so nobody answers the negotiation.
+  wait.setLimit(50);
+  const auto end = Ref<RankEnd>::adopt(new RankEnd);
+  char* error = nullptr;
+  EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &wait, {}, &error));
+  wait.setLimit(kPatienceMs);
+  EXPECT_THAT(taken(error), testing::Optional(testing::StartsWith("Failed to negotiate the connection: ")));
+  EXPECT_THAT(heardFrom(requester),
+              testing::IsSupersetOf({"DropServiceConnection localRN=50 serviceRN=60", "ReleaseRN rn=50"}));
+  EXPECT_TRUE(end->isDisconnected());
+  EXPECT_EQ(requester->numConnections(), 0);
+}
+
 // The drop may be read together with the reply, or only once the requester has begun to negotiate.
 TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
   struct DropWhenWaiting : LoopWait {
