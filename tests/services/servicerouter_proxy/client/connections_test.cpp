@@ -1,6 +1,7 @@
 #include "services/servicerouter_proxy/client/router_fixture.h"
 #include "shared/directories/user_directories.h"
 #include "support/recording_log.h"
+#include "support/stderr_of.h"
 
 namespace {
 
@@ -200,6 +201,22 @@ TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
     EXPECT_EQ(end->getRefCount(), 1);
     EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=50").Times(1));
   }
+}
+
+TEST_F(Requester, AServedConnectionThatCannotStartToNegotiateSaysWhyAndStaysPending) {
+  struct MuteFactory : RankFactory {
+    using RankFactory::RankFactory;
+    STPSpecClass* create(STPTransport* transport, int local_rn, int remote_rn) override {
+      STPSpecClass* made = RankFactory::create(transport, local_rn, remote_rn);
+      made->markSendDown();
+      return made;
+    }
+  } mute("mute");
+  Client* provider = connectProvider(&mute);
+  EXPECT_THAT(stderrOf([&] { tell(provider, "ConnectionRequestedEvent", connectionRequest(Router::kFirstRN)); }),
+              testing::HasSubstr("failed to negotiate - [sendNegotiate]: virtual connection is down\n"));
+  EXPECT_EQ(provider->numConnections(), 1);
+  EXPECT_EQ(mute.ready, 0);
 }
 
 TEST_P(ServiceConnection, OneThatGoesDownWhileItNegotiatesIsNotCountedAsServed) {

@@ -48,6 +48,27 @@ TEST_F(Events, ANewLogTakesOverFromTheOldOneEverywhere) {
   EXPECT_EQ(provider->numPersistentServices(nullptr, &wait), -1);
 }
 
+TEST_F(Events, AForwardedLineIsCutAtTheBufferUnlessFullMessagesAreAsked) {
+  Client* client = connect();
+  const std::string value(20000, 'x');
+  for (const bool full : {false, true}) {
+    tell(client, "StartLogging", Body().flag("log_full_message", full));
+    const std::string name = full ? "FULL" : "CUT";
+    client->setEnvironmentVariable(name.c_str(), value.c_str());
+    settle(client);
+    std::vector<std::string> heard = heardFrom(client);
+    std::erase_if(heard, [&](const std::string& line) {
+      return !line.starts_with("LogMessageEvent") || line.find("variable:\"" + name + "\"") == line.npos;
+    });
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].ends_with(value + "\"\n"), full);
+    // A cut line keeps 16383 characters of the log's buffer, and ends without its line end.
+    if (!full) {
+      EXPECT_EQ(heard[0].size(), std::string("LogMessageEvent message=").size() + 16383);
+    }
+  }
+}
+
 TEST_F(Events, ThePortOfALocationWithoutAHostIsKeptUntilOneWithAHost) {
   Client* client = connect();
   const struct {
