@@ -25,5 +25,6 @@ bool RouterWait::until(const std::function<bool()>& done) {
 }
 
 bool RouterWait::routerIsThere() const {
-  return client_->getTransport() && !client_->getTransport()->isDead() && !(tests_connection_ && client_->isDisconnected());
+  return client_->getTransport() && !client_->getTransport()->isDead() &&
+         !(tests_connection_ && client_->isDisconnected());
 }

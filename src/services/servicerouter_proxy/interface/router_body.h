@@ -84,7 +84,8 @@ struct RouterBody {
 
 // A Boolean parameter of a received event is read, and traced, as a `Flag`.
 template <>
-struct dispatch_detail::Argument<service_router::Tag, bool> : dispatch_detail::Storage<service_router::Tag, Flag, Direction::kInput> {
+struct dispatch_detail::Argument<service_router::Tag, bool>
+    : dispatch_detail::Storage<service_router::Tag, Flag, Direction::kInput> {
   using Argument::Storage::Storage;
   bool pass() { return value.value; }
 };
