@@ -8,7 +8,7 @@ namespace platform {
 // The value of a variable, valid until the variable changes; null when it is unset. PATH is a ';' list.
 const char* environmentValue(const char* name);
 
-// Copies both texts. The empty value removes the variable. False for a name with '='.
+// Copies both texts. The empty value leaves the variable set, and empty. False for a name with '='.
 [[nodiscard]] bool setEnvironmentValue(const char* name, const char* value);
 
 // The name of the account that the process runs under.

@@ -53,7 +53,6 @@ const char* environmentValue(const char* name) {
 }
 
 bool setEnvironmentValue(const char* name, const char* value) {
-  if (*value == '\0') return unsetenv(name) == 0;
   return setenv(name, name == kSearchPath ? toNativeList(value).c_str() : value, 1) == 0;
 }
 

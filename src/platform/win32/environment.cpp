@@ -27,7 +27,10 @@ bool folderFromItemList(int folder, char* path) {
 const char* environmentValue(const char* name) { return std::getenv(name); }
 
 bool setEnvironmentValue(const char* name, const char* value) {
-  return !std::strchr(name, '=') && _putenv((std::string(name) + '=' + value).c_str()) == 0;
+  if (std::strchr(name, '=') || _putenv((std::string(name) + '=' + value).c_str()) != 0) return false;
+  // The runtime removes a variable that it is given empty. The system's environment, which children inherit, can hold
+  // it empty, and the runtime's copy then keeps it removed, which reads the same.
+  return *value != '\0' || SetEnvironmentVariableA(name, "");
 }
 
 std::optional<std::string> userName() {

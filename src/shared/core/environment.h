@@ -6,7 +6,8 @@ const char* gen_getenv(const char* name, const char* fallback);
 // The same with null as the fallback. `name` may be null.
 const char* gen_getenv_nonempty(const char* name);
 
-// A null value is the empty one. False for a null or empty name, and when the system refuses.
+// A null value is the empty one: the variable stays set, and children see it so, though `gen_getenv` reads it as
+// unset. False for a null or empty name, and when the system refuses.
 [[nodiscard]] bool gen_setenv(const char* name, const char* value);
 
 // Copies at most `len` characters of the next element of a ';' list into the `len` + 1 bytes at `buffer`. Returns

@@ -1,9 +1,11 @@
 #include "shared/core/environment.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 
+#include "support/raw_environment.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -16,6 +18,17 @@ TEST(Environment, EmptyCountsAsUnset) {
   EXPECT_STREQ(gen_getenv("DOR4AZE_TEST", "default"), "default");
   EXPECT_FALSE(gen_setenv("", "x") || gen_setenv("DOR4AZE_TEST=a", "x"));
   EXPECT_EQ(gen_getenv_nonempty(nullptr), nullptr);
+}
+
+TEST(Environment, AnEmptyValueLeavesTheVariableSet) {
+  for (const std::optional<std::string>& before : {std::optional<std::string>(), std::optional<std::string>("v")}) {
+    for (const char* empty : {static_cast<const char*>(nullptr), ""}) {
+      const ScopedEnv restored("DOR4AZE_TEST", before);
+      ASSERT_TRUE(gen_setenv("DOR4AZE_TEST", empty));
+      EXPECT_THAT(rawEntriesOf("DOR4AZE_TEST"), testing::ElementsAre("DOR4AZE_TEST="));
+      EXPECT_STREQ(gen_getenv("DOR4AZE_TEST", "default"), "default");
+    }
+  }
 }
 
 TEST(Environment, StepsThroughAList) {

@@ -215,7 +215,7 @@ bool ServiceRouter_Proxy::requestLocation(char** host, int* port, RetryHandler* 
   if (!known()) {
     if (!ensureConnected(nullptr)) return false;
     send_RequestLocation(kQueued, nullptr, nullptr);
-    if (!RouterWait(this, rt).until(known)) return false;
+    if (!RouterWait(this, rt, /*while_connected=*/false).until(known)) return false;
   }
   if (host) *host = options_.router_host.get();
   if (port) *port = options_.router_port;
@@ -223,7 +223,7 @@ bool ServiceRouter_Proxy::requestLocation(char** host, int* port, RetryHandler* 
 }
 
 void ServiceRouter_Proxy::LocationEvent(const char* hostname, uint32_t port) {
-  if (options_.router_host || !hostname) return;
+  if (options_.router_host) return;
   options_.router_host.reset(gen_strdup(hostname));
   options_.router_port = static_cast<int32_t>(port);
 }

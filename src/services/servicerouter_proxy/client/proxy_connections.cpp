@@ -32,20 +32,26 @@ const ConnectionRecord* findIn(std::initializer_list<const std::list<Record>*> l
 
 }  // namespace
 
+// A service in a library of this process has RNs of its loopback pair, which the router has never handed out.
 bool ServiceRouter_Proxy::dropConnection(STPSpecClass* connection, RetryHandler* rt, bool force) {
   if (!force && connection->getCallDepth() > 0) return false;
   const Ref alive(connection);
   connection->disconnect();
-  DropServiceConnection(connection->getLocalRN(), connection->getRemoteRN(), kSynchronous, rt, nullptr);
-  if (isRequestedConnection(connection)) ReleaseRN(connection->getLocalRN(), kQueued, rt, nullptr);
+  const ConnectionRecord* record = findIn({&established_, &pending_}, isOf(connection));
+  if (!record || !record->isSharedObject()) leaveRouter(connection, rt);
   notifyConnectionDied(connection);
   removeConnection(connection);
   return true;
 }
 
+void ServiceRouter_Proxy::leaveRouter(STPSpecClass* connection, RetryHandler* rt) {
+  DropServiceConnection(connection->getLocalRN(), connection->getRemoteRN(), kSynchronous, rt, nullptr);
+  if (isRequestedConnection(connection)) ReleaseRN(connection->getLocalRN(), kQueued, rt, nullptr);
+}
+
 void ServiceRouter_Proxy::ConnectionDroppedEvent(uint32_t serviceRN, uint32_t remoteRN) {
   const auto is_dropped = [&](const Record& record) {
-    return record->getConnection()->getLocalRN() == static_cast<int>(serviceRN) &&
+    return !record->isSharedObject() && record->getConnection()->getLocalRN() == static_cast<int>(serviceRN) &&
            record->getConnection()->getRemoteRN() == static_cast<int>(remoteRN);
   };
   for (Records* records : {&established_, &pending_}) {

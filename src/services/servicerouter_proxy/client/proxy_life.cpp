@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <set>
 
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "services/servicerouter_proxy/companions/forwarding_log.h"
@@ -13,9 +14,16 @@ namespace {
 ServiceRouter_Proxy* process_client = nullptr;
 bool report_abnormal_shutdown = false;
 
+// Every client, for the factories that any of them may have registered. It outlasts the static factories.
+std::set<ServiceRouter_Proxy*>& liveClients() {
+  static auto* clients = new std::set<ServiceRouter_Proxy*>;
+  return *clients;
+}
+
 }  // namespace
 
 ServiceRouter_Proxy::ServiceRouter_Proxy() {
+  liveClients().insert(this);
   addNameValueResolver(new NameValueResolver("cwd", gen_getcwd(), /*shared=*/true));
 }
 
@@ -28,12 +36,17 @@ ServiceRouter_Proxy::~ServiceRouter_Proxy() {
   reapChildren();
 
   if (process_client == this) process_client = nullptr;
+  liveClients().erase(this);
   if (!shutdown_notified_ && report_abnormal_shutdown) {
     gen_fprintf(stderr, "%s: Abnormal servicerouter proxy shutdown.\n", gen_getprogname());
   }
 }
 
 ServiceRouter_Proxy* ServiceRouter_Proxy::instance() { return process_client; }
+
+void ServiceRouter_Proxy::forgetServiceFactoryEverywhere(ServiceFactory* factory) {
+  for (ServiceRouter_Proxy* client : liveClients()) client->forgetServiceFactory(factory);
+}
 
 ServiceRouter_Proxy* ServiceRouter_Proxy::ensureInstance() {
   if (process_client) return process_client;

@@ -4,6 +4,7 @@
 #include "services/servicerouter_proxy/client/router_wait.h"
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "shared/core/messages.h"
+#include "shared/text/concatenate.h"
 
 namespace {
 
@@ -19,14 +20,13 @@ void storeText(char** output, const char* text) {
 }
 
 // Ends also when the router reports the connection dropped, which it does when the provider dies.
-bool negotiateWhileUp(STPSpecClass* connection, RetryHandler* rt) {
+bool negotiateWhileUp(STPSpecClass* connection, RetryHandler* rt, STPError* result) {
   if (!rt) rt = connection->getRetryHandler();
   STP_RetryCondition while_up(connection);
   rt->installCondition(&while_up);
   const ScopeGuard uninstall([&] { rt->uninstallCondition(&while_up); });
-  STPError result;
-  connection->negotiate(rt, &result);
-  return !result.failed();
+  connection->negotiate(rt, result);
+  return !result->failed();
 }
 
 }  // namespace
@@ -62,11 +62,8 @@ bool ServiceRouter_Proxy::requestServiceConnectionOnPlugin(const char* service_n
   if (direct_connect && !listener) return false;
   RequestServiceConnection(service_name, plugin_id, /*working_dir=*/nullptr, /*local_only=*/false, cookie,
                            /*no_reuse=*/false, /*client_start=*/false, direct_connect, port, kQueued, nullptr, nullptr);
-  bool found = false;
-  bool accepted = false;
-  return waitForConnectionReply(service_name, connection, &found, &accepted, cookie, rt, std::move(listener),
-                                error_text) &&
-         found && accepted;
+  return waitForConnectionReply(service_name, connection, nullptr, nullptr, cookie, rt, std::move(listener),
+                                error_text);
 }
 
 ServiceRouter_Proxy::DirectListener ServiceRouter_Proxy::listenForProvider(int* port) {
@@ -116,7 +113,9 @@ bool ServiceRouter_Proxy::waitForConnectionReply(const char* service_name, STPSp
   store(was_found, reply.wasFound);
   store(was_accepted, reply.wasAccepted);
   if (reply.wasFound && reply.is_shared_object) return attachSharedObject(reply, connection);
-  if (reply.wasFound && reply.wasAccepted) return attachService(reply, connection, std::move(listener), rt);
+  if (reply.wasFound && reply.wasAccepted) {
+    return attachService(reply, connection, std::move(listener), rt, error_text);
+  }
   storeText(error_text, reply.error_msg.get());
   return false;
 }
@@ -142,7 +141,7 @@ bool ServiceRouter_Proxy::attachSharedObject(const ConnectionReplyRecord& reply,
 }
 
 bool ServiceRouter_Proxy::attachService(const ConnectionReplyRecord& reply, STPSpecClass* connection,
-                                        DirectListener listener, RetryHandler* rt) {
+                                        DirectListener listener, RetryHandler* rt, char** error_text) {
   local_rns_.insert(reply.localRN);
   // A provider connects before it accepts, so one that has not by now is using the router.
   if (listener) listener->acceptIfWaiting();
@@ -155,8 +154,12 @@ bool ServiceRouter_Proxy::attachService(const ConnectionReplyRecord& reply, STPS
     ConnectionDroppedEvent(reply.localRN, reply.serviceRN);
   } else if (local_rns_.contains(reply.serviceRN)) {
     connection->negotiateLocal(nullptr);
-  } else if (!negotiateWhileUp(connection, rt)) {
+  } else if (STPError failure; !negotiateWhileUp(connection, rt, &failure)) {
+    // Unless the router has dropped it meanwhile, it and the provider hold the link open.
+    connection->disconnect();
+    if (isRequestedConnection(connection)) leaveRouter(connection, rt);
     removePendingConnection(connection);
+    if (error_text) *error_text = gen_strcat3("Failed to negotiate the connection: ", failure.message, ".");
     return false;
   }
   return establish(connection);

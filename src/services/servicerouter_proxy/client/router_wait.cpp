@@ -1,7 +1,10 @@
 #include "services/servicerouter_proxy/client/router_wait.h"
 
-RouterWait::RouterWait(STPSpecClass* client, RetryHandler* rt)
-    : client_(client), while_connected_(client), rt_(rt ? rt : client->getRetryHandler()) {
+RouterWait::RouterWait(STPSpecClass* client, RetryHandler* rt, bool while_connected)
+    : client_(client),
+      tests_connection_(while_connected),
+      while_connected_(client),
+      rt_(rt ? rt : client->getRetryHandler()) {
   if (!rt_) return;
   rt_->start();
   rt_->installCondition(&while_connected_);
@@ -22,5 +25,6 @@ bool RouterWait::until(const std::function<bool()>& done) {
 }
 
 bool RouterWait::routerIsThere() const {
-  return client_->getTransport() && !client_->getTransport()->isDead() && !client_->isDisconnected();
+  return client_->getTransport() && !client_->getTransport()->isDead() &&
+         !(tests_connection_ && client_->isDisconnected());
 }

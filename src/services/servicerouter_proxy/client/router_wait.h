@@ -10,8 +10,9 @@
 // handler gives up once the client's connection is down.
 class RouterWait {
  public:
-  // A null `rt` stands for the client's own handler, which has no time limit.
-  RouterWait(STPSpecClass* client, RetryHandler* rt);
+  // A null `rt` stands for the client's own handler, which has no time limit. Without `while_connected`, a pass is
+  // made also while the client's connection is down, and only the handler ends the wait for that.
+  RouterWait(STPSpecClass* client, RetryHandler* rt, bool while_connected = true);
   ~RouterWait();
   RouterWait(const RouterWait&) = delete;
   RouterWait& operator=(const RouterWait&) = delete;
@@ -30,6 +31,7 @@ class RouterWait {
   bool routerIsThere() const;
 
   STPSpecClass* client_ = nullptr;
+  bool tests_connection_ = true;
   STP_RetryCondition while_connected_;  // also keeps the client alive
   STPMessageDepthGuard nested_{true};
   RetryHandler* rt_ = nullptr;

@@ -114,6 +114,8 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
   [[nodiscard]] bool registerServiceFactory(ServiceFactory* factory, RetryHandler* rt);
   // For a factory that goes away: no connection is served by it any more, and its RN, once it comes, is refused.
   void forgetServiceFactory(ServiceFactory* factory);
+  // The same in every client, for a factory that any of them may have taken from the process-wide list.
+  static void forgetServiceFactoryEverywhere(ServiceFactory* factory);
 
   // For a pending connection that has negotiated or gone down: tells its factory, if it is still there, and establishes
   // the connection if it is up.
@@ -124,7 +126,8 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
 
   // ---- Using services (proxy_requester.cpp)
 
-  // Attaches `connection` to the service and negotiates it. `direct_connect` needs an `rt`.
+  // Attaches `connection` to the service and negotiates it. `direct_connect` needs an `rt`. True exactly when the
+  // connection stands; a false answer leaves none behind.
   [[nodiscard]] bool requestServiceConnection(const char* service_name, STPSpecClass* connection, bool* was_found,
                                               bool* was_accepted, RetryHandler* rt, const char* working_dir,
                                               bool local_only, bool no_reuse, bool client_start, bool direct_connect,
@@ -315,7 +318,10 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
   const char* whyNoReply(bool direct_transport_died) const;
   [[nodiscard]] bool attachSharedObject(const ConnectionReplyRecord& reply, STPSpecClass* connection);
   [[nodiscard]] bool attachService(const ConnectionReplyRecord& reply, STPSpecClass* connection,
-                                   DirectListener listener, RetryHandler* rt);
+                                   DirectListener listener, RetryHandler* rt, char** error_text);
+  // Tells the router that a connection that it routes has ended, and gives back the RN of one that this program asked
+  // for.
+  void leaveRouter(STPSpecClass* connection, RetryHandler* rt);
   [[nodiscard]] bool establish(STPSpecClass* connection);
 
   void sendHeldEnvironment(RetryHandler* rt);

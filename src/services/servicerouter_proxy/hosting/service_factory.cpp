@@ -24,7 +24,11 @@ ServiceFactory::ServiceFactory(ServiceRouter_Proxy* client, const char* name, in
 
 // The list goes with its last factory, so that unloading the library leaves nothing behind.
 ServiceFactory::~ServiceFactory() {
-  if (client_) client_->forgetServiceFactory(this);
+  if (client_) {
+    client_->forgetServiceFactory(this);
+  } else {
+    ServiceRouter_Proxy::forgetServiceFactoryEverywhere(this);
+  }
   if (!serviceFactoryList) return;
   serviceFactoryList->removeValue(this);
   if (serviceFactoryList->empty()) delete std::exchange(serviceFactoryList, nullptr);

@@ -27,7 +27,8 @@ class ServiceFactory {
  public:
   static constexpr int32_t kUnlimited = -1;
 
-  // The first factory also brings the process-wide router client into being, unconnected.
+  // The first factory also brings the process-wide router client into being, unconnected. When destroyed, the factory
+  // leaves every client that has registered it.
   ServiceFactory(const char* name, int32_t max_instances, bool register_globally);
   // Registers with `client` in place of the global list. The factory holds a reference on the client, and leaves it
   // when destroyed.

@@ -94,11 +94,11 @@ void SRU32Array_get(SRU32Array* array, STPReceivedMessage* message, const STPSpe
 }
 
 void ConnectedPluginInfo_log(const ConnectedPluginInfo* info, STPLog* log) {
-  printField(log, "{", "_persistent", info->_persistent);
+  printField(log, "{", "_persistent", Flag{info->_persistent});
   printField(log, " ", "_exec", info->_exec.get());
   printField(log, " ", "_pid", info->_pid);
   printField(log, " ", "_pluginID", info->_pluginID);
-  printField(log, " ", "_onSameHostAsCaller", info->_onSameHostAsCaller);
+  printField(log, " ", "_onSameHostAsCaller", Flag{info->_onSameHostAsCaller});
   log->append("}");
 }
 

@@ -35,6 +35,57 @@ TEST_F(Connecting, SendsWhatWasHeldBackOnceThereIsARouter) {
   EXPECT_FALSE(factory.latest);
 }
 
+// A client of a router that lacks one of the messages of its introduction: the send is refused, as the endpoint refuses
+// a message that the peer has not announced.
+class Lacking : public ServiceRouter_Proxy {
+ public:
+  explicit Lacking(std::string message) : lacked_(std::move(message)) {}
+
+  void StartPluginEvent(uint32_t cookie, bool success, const char* error_message, bool synchronous, RetryHandler* rt,
+                        STPError* err) override {
+    if (!refused("StartPluginEvent", err)) {
+      ServiceRouter_Proxy::StartPluginEvent(cookie, success, error_message, synchronous, rt, err);
+    }
+  }
+  void SetWorkingDir(const char* working_dir, bool synchronous, RetryHandler* rt, STPError* err) override {
+    if (!refused("SetWorkingDir", err)) ServiceRouter_Proxy::SetWorkingDir(working_dir, synchronous, rt, err);
+  }
+  void RegisterServiceList(const SRStringList& name_list, bool synchronous, RetryHandler* rt, STPError* err) override {
+    if (!refused("RegisterServiceList", err)) {
+      ServiceRouter_Proxy::RegisterServiceList(name_list, synchronous, rt, err);
+    }
+  }
+
+ private:
+  bool refused(const std::string& message, STPError* err) const {
+    if (message != lacked_) return false;
+    STPError{"[send]: sending a message the other side does not support", STPError::kUnsupportedMessage}.copyTo(err);
+    return true;
+  }
+
+  std::string lacked_;
+};
+
+TEST_F(Connecting, AnIntroductionThatTheRouterCannotTakeFailsTheConnection) {
+  const struct {
+    const char* lacked;
+    const char* report;
+  } cases[] = {
+      {"StartPluginEvent", "Unable to give the ServiceRouter the client start cookie.\n"},
+      {"SetWorkingDir", "Unable to send our working directory to the ServiceRouter.\n"},
+      {"RegisterServiceList", "Failed to send list of available services.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lacked);
+    Client* client = clients.emplace_back(Ref<Client>::adopt(new Lacking(c.lacked))).get();
+    Arguments arguments = {"program", "-sr_client_start_cookie", "5"};
+    client->parseOptions(&arguments.argc, arguments.argv);
+    EXPECT_TRUE(client->registerServiceFactory(&factory, nullptr));
+    EXPECT_THAT(stderrOf([&] { EXPECT_FALSE(client->connectToRouter(true, "127.0.0.1", router.port(), &wait)); }),
+                HasSubstr(c.report));
+  }
+}
+
 TEST_F(Connecting, AFactoryMadeForOneClientIsOfferedByItAlone) {
   struct ForClient : ServiceFactory {
     explicit ForClient(Client* client) : ServiceFactory(client, "own", kUnlimited) {}

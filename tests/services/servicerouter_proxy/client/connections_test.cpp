@@ -1,6 +1,7 @@
 #include "services/servicerouter_proxy/client/router_fixture.h"
 #include "shared/directories/user_directories.h"
 #include "support/recording_log.h"
+#include "support/stderr_of.h"
 
 namespace {
 
@@ -128,6 +129,46 @@ TEST_F(Requester, AFactoryGetsTheFirstRNOfABlockAndNoneOfAnEmptyOne) {
                                                "ConnectionAcceptedEvent serviceRN=90 remoteRN=500 accept=1"));
 }
 
+TEST_F(Requester, AFactoryThatGoesIsForgottenWhetherItsRNHasComeOrNot) {
+  router.intercept("RegisterServiceList", [](auto...) {});
+  auto before_rn = std::make_unique<RankFactory>("before", ServiceFactory::kUnlimited, /*global=*/true);
+  auto after_rn = std::make_unique<RankFactory>("after", ServiceFactory::kUnlimited, /*global=*/true);
+  Client* provider = connect();
+  EXPECT_THAT(heardFrom(provider), Contains("RegisterServiceList name_list=before,after"));
+  before_rn.reset();
+  tell(provider, "RNBlockReservedEvent", Body().numbers("rn_list", {90, 91}));
+  after_rn.reset();
+
+  for (const uint32_t rn : {90u, 91u}) tell(provider, "ConnectionRequestedEvent", connectionRequest(rn));
+  std::vector<std::string> answers = heardFrom(provider);
+  std::erase_if(answers, [](const std::string& line) { return !line.starts_with("ConnectionAcceptedEvent"); });
+  EXPECT_THAT(answers, ElementsAre("ConnectionAcceptedEvent serviceRN=90 remoteRN=500 accept=0",
+                                   "ConnectionAcceptedEvent serviceRN=91 remoteRN=500 accept=0"));
+  EXPECT_EQ(provider->numConnections(), 0);
+}
+
+TEST_F(Requester, AConnectionThatFailsToNegotiateIsDroppedAtTheRouterToo) {
+  Client* requester = connect();
+  tell(requester, "ConnectionReplyEvent",
+       Body()
+           .text("serviceName", "rank")
+           .flag("wasFound", true)
+           .flag("wasAccepted", true)
+           .number("localRN", 50)
+           .number("serviceRN", 60));
+  // Nobody has RN 60, so nobody answers the negotiation.
+  wait.setLimit(50);
+  const auto end = Ref<RankEnd>::adopt(new RankEnd);
+  char* error = nullptr;
+  EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &wait, {}, &error));
+  wait.setLimit(kPatienceMs);
+  EXPECT_THAT(taken(error), testing::Optional(testing::StartsWith("Failed to negotiate the connection: ")));
+  EXPECT_THAT(heardFrom(requester),
+              testing::IsSupersetOf({"DropServiceConnection localRN=50 serviceRN=60", "ReleaseRN rn=50"}));
+  EXPECT_TRUE(end->isDisconnected());
+  EXPECT_EQ(requester->numConnections(), 0);
+}
+
 // The drop may be read together with the reply, or only once the requester has begun to negotiate.
 TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
   struct DropWhenWaiting : LoopWait {
@@ -160,6 +201,22 @@ TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
     EXPECT_EQ(end->getRefCount(), 1);
     EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=50").Times(1));
   }
+}
+
+TEST_F(Requester, AServedConnectionThatCannotStartToNegotiateSaysWhyAndStaysPending) {
+  struct MuteFactory : RankFactory {
+    using RankFactory::RankFactory;
+    STPSpecClass* create(STPTransport* transport, int local_rn, int remote_rn) override {
+      STPSpecClass* made = RankFactory::create(transport, local_rn, remote_rn);
+      made->markSendDown();
+      return made;
+    }
+  } mute("mute");
+  Client* provider = connectProvider(&mute);
+  EXPECT_THAT(stderrOf([&] { tell(provider, "ConnectionRequestedEvent", connectionRequest(Router::kFirstRN)); }),
+              testing::HasSubstr("failed to negotiate - [sendNegotiate]: virtual connection is down\n"));
+  EXPECT_EQ(provider->numConnections(), 1);
+  EXPECT_EQ(mute.ready, 0);
 }
 
 TEST_P(ServiceConnection, OneThatGoesDownWhileItNegotiatesIsNotCountedAsServed) {

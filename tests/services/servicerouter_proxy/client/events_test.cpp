@@ -48,6 +48,53 @@ TEST_F(Events, ANewLogTakesOverFromTheOldOneEverywhere) {
   EXPECT_EQ(provider->numPersistentServices(nullptr, &wait), -1);
 }
 
+TEST_F(Events, AForwardedLineIsCutAtTheBufferUnlessFullMessagesAreAsked) {
+  Client* client = connect();
+  const std::string value(20000, 'x');
+  for (const bool full : {false, true}) {
+    tell(client, "StartLogging", Body().flag("log_full_message", full));
+    const std::string name = full ? "FULL" : "CUT";
+    client->setEnvironmentVariable(name.c_str(), value.c_str());
+    settle(client);
+    std::vector<std::string> heard = heardFrom(client);
+    std::erase_if(heard, [&](const std::string& line) {
+      return !line.starts_with("LogMessageEvent") || line.find("variable:\"" + name + "\"") == line.npos;
+    });
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].ends_with(value + "\"\n"), full);
+    // A cut line keeps 16383 characters of the log's buffer, and ends without its line end.
+    if (!full) {
+      EXPECT_EQ(heard[0].size(), std::string("LogMessageEvent message=").size() + 16383);
+    }
+  }
+}
+
+TEST_F(Events, ThePortOfALocationWithoutAHostIsKeptUntilOneWithAHost) {
+  Client* client = connect();
+  const struct {
+    const char* host;
+    uint32_t port;
+    const char* host_after;
+    int32_t port_after;
+  } locations[] = {{nullptr, 1234, nullptr, 1234}, {"far", 99, "far", 99}, {"other", 5, "far", 99}};
+  for (const auto& location : locations) {
+    tell(client, "LocationEvent", Body().text("hostname", location.host).number("port", location.port));
+    EXPECT_STREQ(client->options().router_host.get(), location.host_after);
+    EXPECT_EQ(client->options().router_port, location.port_after);
+  }
+}
+
+TEST_F(Events, TheLocationIsAwaitedAlsoWhileTheClientIsMarkedDown) {
+  Client* client = connect();
+  static_cast<STPSpecClass*>(client)->disconnect();
+  router.send(client->getPluginId(), "LocationEvent", Body().text("hostname", "far").number("port", 99));
+  char* host = nullptr;
+  int port = 0;
+  EXPECT_TRUE(client->requestLocation(&host, &port, nullptr));
+  EXPECT_STREQ(host, "far");
+  EXPECT_EQ(port, 99);
+}
+
 TEST_F(Events, APluginIsAskedOnceForEachValue) {
   Client* owner = connect();
   Client* asker = connect();

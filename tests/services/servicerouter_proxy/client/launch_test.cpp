@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "services/servicerouter_proxy/client/router_fixture.h"
+#include "services/servicerouter_proxy/port_files/port_file.h"
 #include "shared/core/host_info.h"
 #include "shared/core/messages.h"
 #include "shared/files/temporary.h"
@@ -122,6 +123,17 @@ TEST_F(Finding, EveryWayToANewRouterFailsAndLeavesTheZoneUnlocked) {
     EXPECT_EQ(announced(), c.announced_after);
     EXPECT_FALSE(locked());
   }
+}
+
+// The client waits for the lock, for 20 seconds, before it gives up.
+TEST_F(Finding, AZoneThatStaysLockedIsGivenUp) {
+  announce(router.port());
+  ServiceRouterFileLock held;
+  ASSERT_TRUE(lockServiceRouterFile(&held, "west", nullptr, nullptr));
+  Client* client = newClient();
+  EXPECT_THAT(reportsOfConnecting(client, "", false), ElementsAre("E: Unable to lock service router file."));
+  EXPECT_TRUE(unlockServiceRouterFile(&held));
+  EXPECT_EQ(client->getPluginId(), Client::kNoPlugin);
 }
 
 TEST_F(Finding, AProgramThatARouterLaunchedConnectsBackToIt) {

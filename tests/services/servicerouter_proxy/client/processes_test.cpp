@@ -7,6 +7,7 @@
 #include "shared/libcxxutil/process/ut_command.h"
 #include "support/arguments.h"
 #include "support/fresh_process.h"
+#include "support/raw_environment.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"
 #include "support/temp_dir.h"
@@ -88,7 +89,8 @@ TEST_F(Plugins, TheRouterHasOneStartedWithItsEnvironmentAndDirectory) {
   ASSERT_EQ(id, client->getPluginId() + 1);
   EXPECT_STREQ(client->getValueOfNameOnPlugin(id, "mark", &wait), "from the router");
   EXPECT_STREQ(client->getWorkingDirOfPlugin(id, &wait), dir.path().c_str());
-  EXPECT_THAT(std::getenv("PLUGIN_MARK"), testing::AnyOf(testing::IsNull(), testing::StrEq("")));
+  // What was unset before the start is left set, and empty.
+  EXPECT_THAT(rawEntriesOf("PLUGIN_MARK"), testing::ElementsAre("PLUGIN_MARK="));
 
   const Outcome link = request(client, kService);
   ASSERT_TRUE(link.connected);
@@ -128,6 +130,43 @@ TEST_F(Plugins, TheBuiltLibraryAnswersInThisProcess) {
   EXPECT_EQ(router.forwarded(), 0);
   EXPECT_THAT(stderrOf([&] { EXPECT_FALSE(request(client, "not in there").connected); }),
               HasSubstr("Unable to setup connection to shared object service."));
+}
+
+TEST_F(Plugins, ALibraryServiceAskedOfAPluginIsConnectedOrNotAtAll) {
+  router.offerLibrary(kService, built(DRIVER_LIBRARY));
+  router.offerLibrary("not in there", built(DRIVER_LIBRARY));
+  Client* client = connect();
+  const auto ask = [&](const char* service, RankEnd* end) {
+    return client->requestServiceConnectionOnPlugin(service, end, client->getPluginId(), &wait, false, nullptr);
+  };
+  const auto end = Ref<RankEnd>::adopt(new RankEnd);
+  EXPECT_TRUE(ask(kService, end.get()));
+  EXPECT_EQ(end->askRank(nullptr), kDetectRank);
+  EXPECT_EQ(client->numConnections(), 1);
+
+  const auto missing = Ref<RankEnd>::adopt(new RankEnd);
+  EXPECT_THAT(stderrOf([&] { EXPECT_FALSE(ask("not in there", missing.get())); }),
+              HasSubstr("Unable to setup connection to shared object service."));
+  EXPECT_EQ(client->numConnections(), 1);
+}
+
+TEST_F(Plugins, TheRouterHearsNothingOfADroppedLibraryService) {
+  router.offerLibrary(kService, built(DRIVER_LIBRARY));
+  Client* client = connect();
+  DeathCounter counter;
+  client->addConnectionDiedListener(&counter);
+  const Outcome link = request(client, kService);
+  ASSERT_TRUE(link.connected);
+  // Nor is it the connection that the router drops by the RNs that its loopback pair happens to have.
+  tell(client, "ConnectionDroppedEvent", Body().number("serviceRN", 1).number("remoteRN", 2));
+  EXPECT_EQ(link.end->askRank(nullptr), kDetectRank);
+  const std::vector<std::string> before = heardFrom(client);
+
+  EXPECT_TRUE(client->dropConnection(link.end.get(), &wait, /*force=*/false));
+  EXPECT_EQ(heardFrom(client), before);
+  EXPECT_TRUE(link.end->isDisconnected());
+  EXPECT_EQ(counter.deaths, 1);
+  EXPECT_EQ(client->numConnections(), 0);
 }
 
 TEST_F(Plugins, ADebuggerIsAttachedToThisProgramWhenAllOfItIsGiven) {

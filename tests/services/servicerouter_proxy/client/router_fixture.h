@@ -51,7 +51,8 @@ class RankEnd : public STPSpecClass {
 };
 
 struct RankFactory : ServiceFactory {
-  explicit RankFactory(const char* name, int32_t limit = kUnlimited) : ServiceFactory(name, limit, false) {}
+  explicit RankFactory(const char* name, int32_t limit = kUnlimited, bool global = false)
+      : ServiceFactory(name, limit, global) {}
 
   STPSpecClass* create(STPTransport* transport, int local_rn, int remote_rn) override {
     latest = Ref<RankEnd>::adopt(new RankEnd);

@@ -46,6 +46,14 @@ TEST_F(RouterEvents, AreHandledAndLoggedWithoutAnyOfTheirFields) {
                                          "envs:{count:0x0 data:}\n"));
 }
 
+TEST_F(RouterEvents, BooleansAreLoggedAsTheirValues) {
+  event(16, words({0x3321, 0x80}));
+  event(10, u32(21, 2) + str(82, "s") + u32(63, 3) + u8(36, 0));
+  EXPECT_THAT(log.lines, ElementsAre(EndsWith("RECV: StartLogging: log_full_message:1\n"),
+                                     EndsWith("RECV: PluginIdForServiceReplyEvent: cookie:0x2, service_name:\"s\", "
+                                              "plugin_id:0x3, found:0\n")));
+}
+
 TEST_F(RouterEvents, ListsAreLoggedWithTheirElements) {
   EXPECT_EQ(event(17, words({0x1040, 36, 0x1624, 2, 0x1624, 2, 0x1710, 0, 0x1710, 2, 0x61})),
             "StartPlugin [null,a,] 0 null []");

@@ -41,7 +41,7 @@ TEST_F(RouterRequests, EachKindOfFieldHasItsBytes) {
   EXPECT_EQ(post(&P::send_SetWorkingDir, nullptr), oneWay(25, words({0x5E10, 0})));
   EXPECT_EQ(post(&P::send_RequestLocation), oneWay(15, ""));
   EXPECT_THAT(log.lines,
-              ElementsAre(EndsWith("SEND: DumpPluginLog: plugin_id:0xaabbccdd, reason:\"abcd\", trace:0x1, "
+              ElementsAre(EndsWith("SEND: DumpPluginLog: plugin_id:0xaabbccdd, reason:\"abcd\", trace:1, "
                                    "trace_filename:\"\", history_dir:\"\", history_buf_size:0x8000000100000002\n"),
                           EndsWith("SEND: RegisterServiceList: name_list:{count:0x2 data:\"a\", \"\", }\n"),
                           EndsWith("SEND: RegisterServiceList: name_list:{count:0x0 data:}\n"),
@@ -109,8 +109,8 @@ TEST_F(RouterRequests, ThePluginListIsBoundedByWhatTheReplyHoldsAndIsWrittenAsIt
     EXPECT_EQ(list.count, 2);
     EXPECT_THAT(log.lines.back(),
                 EndsWith("RECV: GetConnectedPluginInfo: plugin_info:{count:0x2 data:"
-                         "{_persistent:0x1 _exec:\"a\" _pid:0x2 _pluginID:0x3 _onSameHostAsCaller:0x0}, "
-                         "{_persistent:0x0 _exec:\"\" _pid:0x0 _pluginID:0x0 _onSameHostAsCaller:0x1}, }\n"));
+                         "{_persistent:1 _exec:\"a\" _pid:0x2 _pluginID:0x3 _onSameHostAsCaller:0}, "
+                         "{_persistent:0 _exec:\"\" _pid:0x0 _pluginID:0x0 _onSameHostAsCaller:1}, }\n"));
   }
 
   STPMessage message(1, 2, 15, 0, 0, 0, 0, 0);

@@ -90,7 +90,12 @@ TEST(SharedObjectConnection, AFailureSaysWhyAndLeavesOtherServicesAlone) {
     testing::Matcher<std::string> complaint;
   } cases[] = {
       {pathOf(ECHO_FILE) + "_missing", "echo", ""},
-      {pathOf(INCOMPLETE_FILE), "echo", HasSubstr("Failed to get pointer to driveIdle function.\n")},
+      {pathOf(LACKS_initializeService_FILE), "echo", HasSubstr("Failed to get pointer to initialize function.\n")},
+      {pathOf(LACKS_shutdownService_FILE), "echo", HasSubstr("Failed to get pointer to shutdownService function.\n")},
+      {pathOf(LACKS_negotiate_FILE), "echo", HasSubstr("Failed to get pointer to negotiate function.\n")},
+      {pathOf(LACKS_driveIdle_FILE), "echo", HasSubstr("Failed to get pointer to driveIdle function.\n")},
+      // Its negotiation is taken in, and answered with 0.
+      {pathOf(REFUSES_FILE), "echo", ""},
       {pathOf(ECHO_FILE), "other", HasSubstr("Unable to get handle to shared object transport.\n")},
       {pathOf(ECHO_FILE), nullptr, HasSubstr("Unable to get handle to shared object transport.\n")},
   };
