@@ -20,10 +20,31 @@ int fail(int error) {
 
 ViewAccessKind kindOfOverwriting() { return gen_viewpath_nodes.slow ? kViewModify : kViewWriteNew; }
 
-// An open that truncates the file loses nothing when the copy fails: it goes on in node 1 all the same.
+// The status in the first node that gives one.
+int statInNodes(const char* name, gen_statbuf* status, int (*stat)(const char*, gen_statbuf*)) {
+  if (!name || !status) return -1;
+  const OwnedString own = expandNode1Prefix(name);
+  if (stat(own.get(), status) == 0) return 0;
+  // A file that is merely too large is there, and hides the others.
+  if (!V_is_active() || errno == ERANGE) return -1;
+  for (const OwnedString& candidate : namesInLowerNodes(own.get())) {
+    if (stat(candidate.get(), status) == 0) return 0;
+    if (errno == ERANGE) break;
+  }
+  return -1;
+}
+
+// An open that truncates a file loses nothing when the copy fails: it goes on in node 1 all the same. A directory
+// of a lower node is no such file; a file of its name in node 1 would hide it.
 OwnedString nameForOpen(const char* name, ViewAccessKind kind, bool truncates) {
   OwnedString resolved(V_resolve(name, kind));
-  return resolved || !truncates ? std::move(resolved) : OwnedString(V_resolve(name, kViewWriteNew));
+  if (resolved || !truncates) return resolved;
+  gen_statbuf status;
+  if (statInNodes(name, &status, V_raw_stat) == 0 && status.isDirectory()) {
+    errno = EISDIR;
+    return resolved;
+  }
+  return OwnedString(V_resolve(name, kViewWriteNew));
 }
 
 OwnedString nameForFlags(const char* name, int flags) {
@@ -39,20 +60,6 @@ OwnedString nameForMode(const char* name, std::string_view mode) {
                                                                                          : kViewRead;
   // The runtime goes by the first letter alone.
   return nameForOpen(name, kind, mode.starts_with('w'));
-}
-
-// The status in the first node that gives one.
-int statInNodes(const char* name, gen_statbuf* status, int (*stat)(const char*, gen_statbuf*)) {
-  if (!name || !status) return -1;
-  const OwnedString own = expandNode1Prefix(name);
-  if (stat(own.get(), status) == 0) return 0;
-  // A file that is merely too large is there, and hides the others.
-  if (!V_is_active() || errno == ERANGE) return -1;
-  for (const OwnedString& candidate : namesInLowerNodes(own.get())) {
-    if (stat(candidate.get(), status) == 0) return 0;
-    if (errno == ERANGE) break;
-  }
-  return -1;
 }
 
 // Gives node 1 a directory that only a lower node has.

@@ -146,6 +146,14 @@ TEST(ViewPath, AnOpenThatTruncatesNeedsNoCopy) {
     for (const char* mode : {"a", "r+"}) EXPECT_EQ(V_fopen("uncopied", mode), nullptr) << mode;
     EXPECT_FALSE(dir.exists("1/uncopied"));
     EXPECT_TRUE(dir.exists("2/uncopied"));
+
+    // A directory is no file to truncate, and a file in node 1 would hide it.
+    dir.write("2/lower_dir/x", "kept");
+    EXPECT_EQ(V_fopen("lower_dir", "w"), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(OwnedDescriptor(V_open("lower_dir", platform::kOpenWriteOnly | platform::kOpenTruncate, 0666)));
+    EXPECT_FALSE(dir.exists("1/lower_dir"));
+    EXPECT_EQ(lineOf("lower_dir/x"), "kept");
   });
 }
 
