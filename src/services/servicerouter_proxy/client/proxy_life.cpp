@@ -4,6 +4,7 @@
 #include "services/servicerouter_proxy/client/servicerouter_proxy.h"
 #include "services/servicerouter_proxy/companions/forwarding_log.h"
 #include "services/servicerouter_proxy/hosting/service_factory.h"
+#include "shared/core/long_lived.h"
 #include "shared/core/program.h"
 #include "shared/directories/user_directories.h"
 #include "shared/format/printf.h"
@@ -15,15 +16,12 @@ ServiceRouter_Proxy* process_client = nullptr;
 bool report_abnormal_shutdown = false;
 
 // Every client, for the factories that any of them may have registered. It outlasts the static factories.
-std::set<ServiceRouter_Proxy*>& liveClients() {
-  static auto* clients = new std::set<ServiceRouter_Proxy*>;
-  return *clients;
-}
+GEN_LONG_LIVED std::set<ServiceRouter_Proxy*> live_clients;
 
 }  // namespace
 
 ServiceRouter_Proxy::ServiceRouter_Proxy() {
-  liveClients().insert(this);
+  live_clients.insert(this);
   addNameValueResolver(new NameValueResolver("cwd", gen_getcwd(), /*shared=*/true));
 }
 
@@ -36,7 +34,7 @@ ServiceRouter_Proxy::~ServiceRouter_Proxy() {
   reapChildren();
 
   if (process_client == this) process_client = nullptr;
-  liveClients().erase(this);
+  live_clients.erase(this);
   if (!shutdown_notified_ && report_abnormal_shutdown) {
     gen_fprintf(stderr, "%s: Abnormal servicerouter proxy shutdown.\n", gen_getprogname());
   }
@@ -45,7 +43,7 @@ ServiceRouter_Proxy::~ServiceRouter_Proxy() {
 ServiceRouter_Proxy* ServiceRouter_Proxy::instance() { return process_client; }
 
 void ServiceRouter_Proxy::forgetServiceFactoryEverywhere(ServiceFactory* factory) {
-  for (ServiceRouter_Proxy* client : liveClients()) client->forgetServiceFactory(factory);
+  for (ServiceRouter_Proxy* client : live_clients) client->forgetServiceFactory(factory);
 }
 
 ServiceRouter_Proxy* ServiceRouter_Proxy::ensureInstance() {
