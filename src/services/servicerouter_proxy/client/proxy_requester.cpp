@@ -154,13 +154,15 @@ bool ServiceRouter_Proxy::attachService(const ConnectionReplyRecord& reply, STPS
     ConnectionDroppedEvent(reply.localRN, reply.serviceRN);
   } else if (local_rns_.contains(reply.serviceRN)) {
     connection->negotiateLocal(nullptr);
-  } else if (STPError failure; !negotiateWhileUp(connection, rt, &failure)) {
-    // Unless the router has dropped it meanwhile, it and the provider hold the link open.
+  } else if (STPError failure; !negotiateWhileUp(connection, rt, &failure) && isRequestedConnection(connection)) {
+    // The router has not dropped it, so it and the provider hold the link open.
     connection->disconnect();
-    if (isRequestedConnection(connection)) leaveRouter(connection, rt);
+    leaveRouter(connection, rt);
     removePendingConnection(connection);
-    if (error_text) *error_text = gen_strcat3("Failed to negotiate the connection: ", failure.message, ".");
+    if (error_text) *error_text = gen_strcat2("Failed to negotiate the connection: ", failure.message);
     return false;
   }
-  return establish(connection);
+  if (establish(connection)) return true;
+  storeText(error_text, "Connection was dropped before it was negotiated.");
+  return false;
 }

@@ -162,7 +162,9 @@ TEST_F(Requester, AConnectionThatFailsToNegotiateIsDroppedAtTheRouterToo) {
   char* error = nullptr;
   EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &wait, {}, &error));
   wait.setLimit(kPatienceMs);
-  EXPECT_THAT(taken(error), testing::Optional(testing::StartsWith("Failed to negotiate the connection: ")));
+  EXPECT_THAT(taken(error),
+              testing::Optional(testing::AllOf(testing::StartsWith("Failed to negotiate the connection: "),
+                                               testing::Not(testing::EndsWith("..")))));
   EXPECT_THAT(heardFrom(requester),
               testing::IsSupersetOf({"DropServiceConnection localRN=50 serviceRN=60", "ReleaseRN rn=50"}));
   EXPECT_TRUE(end->isDisconnected());
@@ -196,7 +198,9 @@ TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
     settle(requester);
 
     const auto end = Ref<RankEnd>::adopt(new RankEnd);
-    EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &rt, {}, nullptr));
+    char* error = nullptr;
+    EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &rt, {}, &error));
+    EXPECT_EQ(taken(error), "Connection was dropped before it was negotiated.") << together;
     EXPECT_TRUE(end->isDisconnected());
     EXPECT_EQ(end->getRefCount(), 1);
     EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=50").Times(1));
