@@ -10,6 +10,7 @@
 #include "shared/paths/extensions.h"
 #include "shared/process/command_line_quoting.h"
 #include "shared/text/ascii.h"
+#include "shared/text/compare.h"
 #include "shared/text/quoting.h"
 
 int gen_hide_detached_children = 0;
@@ -63,6 +64,18 @@ std::string throughInterpreter(const char* interpreter, const std::string& comma
   return interpreter + (" /c \"" + command + '"');
 }
 
+// The command after the "/c" of the interpreter, `program`; no value for any other program or switch.
+std::optional<std::string> interpretedCommand(const std::string& program, std::string_view arguments) {
+  constexpr std::string_view kRunSwitch = "/c";
+  arguments = withoutLeadingBlanks(arguments);
+  if (gen_strcasecmp(gen_basename(program.c_str()), "cmd.exe") != 0 || arguments.size() < kRunSwitch.size() ||
+      gen_strncasecmp(arguments.data(), kRunSwitch.data(), kRunSwitch.size()) != 0 ||
+      (arguments.size() > kRunSwitch.size() && kBlanks.find(arguments[kRunSwitch.size()]) == kBlanks.npos)) {
+    return std::nullopt;
+  }
+  return std::string(withoutLeadingBlanks(arguments.substr(kRunSwitch.size())));
+}
+
 uint32_t flagsForConsole() { return platform::hasConsole() ? 0 : platform::kDetachedProcess; }
 
 int exitStatusOf(int process) {
@@ -107,6 +120,8 @@ int gen_spawnve(const char* program, const char* const* argv, const char* direct
   if (interpreter && gen_hasext(application.c_str(), "bat") && gen_hasext(first_word.c_str(), "bat")) {
     line = throughInterpreter(interpreter, *line);
     application = interpreter;
+  } else if (const auto command = interpretedCommand(application, line->substr(first_word.size() + 2))) {
+    line = throughInterpreter(('"' + first_word + '"').c_str(), *command);
   }
   return gen_create_process(application.c_str(), line->c_str(), directory, process, input, output, error, flags,
                             environment);
@@ -151,10 +166,15 @@ int spawnCommandIn(const char* directory, const char* command, int* process, pla
   if (text.empty() || end == text.npos) return fail(process);
 
   const std::string program = withExtension(text.substr(quoted, end - quoted));
-  std::string line = (quoted ? '"' + program + '"' : program) +
-                     std::string(text.substr(std::min(text.find_first_of(kBlanks, end), text.size())));
+  const std::string program_word = quoted ? '"' + program + '"' : program;
+  const std::string_view arguments = text.substr(std::min(text.find_first_of(kBlanks, end), text.size()));
+  std::string line = program_word + std::string(arguments);
   const char* interpreter = gen_getenv_nonempty("COMSPEC");
-  if (interpreter && gen_hasext(program.c_str(), "bat")) line = throughInterpreter(interpreter, line);
+  if (interpreter && gen_hasext(program.c_str(), "bat")) {
+    line = throughInterpreter(interpreter, line);
+  } else if (const auto command = interpretedCommand(program, arguments)) {
+    line = throughInterpreter(program_word.c_str(), *command);
+  }
   return gen_create_process(nullptr, line.c_str(), directory, process, handles.input, handles.output, handles.error,
                             flags, nullptr);
 }

@@ -22,7 +22,7 @@ extern int gen_quote_ampersand_args;
 
 // Every argument reaches the child as it is. A name without an extension gets ".exe". A batch file runs through
 // COMSPEC, and is not started with an argument that the interpreter would act on: one with " % ! ^ & | < > or a line
-// end.
+// end. What follows the "/c" of cmd.exe is the command that it runs, as the arguments give it.
 [[nodiscard]] int gen_spawnve(const char* program, const char* const* argv, const char* directory, int* process,
                               int input, int output, int error, uint32_t flags, const char* environment);
 [[nodiscard]] int gen_spawnvp_cwd(const char* program, const char* const* argv, const char* directory, int* process,
@@ -32,7 +32,8 @@ extern int gen_quote_ampersand_args;
 [[nodiscard]] int gen_spawn_program(const char* program, int* process, int input, int output, int error,
                                     uint32_t flags);
 
-// From a shell-style text, or from "cd DIRECTORY ; COMMAND", whose command is in Windows style.
+// From a shell-style text, or from "cd DIRECTORY ; COMMAND", whose command is in Windows style. The text after the
+// "/c" of cmd.exe is the command that it runs, as it stands.
 [[nodiscard]] int gen_spawn_cmdline(const char* text, int* process, int input, int output, int error, uint32_t flags);
 // That second form, with the two parts apart.
 [[nodiscard]] int spawnCommandIn(const char* directory, const char* command, int* process,

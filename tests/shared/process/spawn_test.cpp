@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "shared/core/scope_guard.h"
 #include "shared/files/open.h"
+#include "shared/files/temporary.h"
 #include "shared/libcxxutil/process/interpreter.h"
 #include "shared/libcxxutil/process/ut_spawn.h"
 #include "shared/process/child.h"
@@ -173,6 +175,22 @@ TEST(Spawn, ABatchFileRunsFromAFolderWhoseNameTheInterpreterReadsAsCommands) {
     EXPECT_EQ(Child({}, batch).run(), "[]\n") << folder;
     EXPECT_EQ(gen_system_to_file(('"' + batch + "\" a").c_str(), dir.path("out").c_str()), 0) << folder;
     EXPECT_EQ(dir.read("out"), "[a]\r\n") << folder;
+
+    // A command file goes where temporary files go.
+    static std::string temporary;
+    temporary = dir.path(folder);
+    const ScopedValue hook(
+        gen_tmpdir_hook, +[](const char*) { return temporary.c_str(); });
+    char* line = nullptr;
+    const OwnedString file(ut_make_command_file("@exit 7\r\n", &line));
+    const OwnedString owned_line(line);
+    ASSERT_TRUE(file) << folder;
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(file.get()).parent_path(), dir.native(folder)));
+    EXPECT_EQ(gen_system_to_file(line, nullptr), 7) << folder;
+    UTString text;
+    int status = -1;
+    EXPECT_TRUE(ut_run_to_string(&text, line, true, true, nullptr, &status)) << folder;
+    EXPECT_EQ(status, 7) << folder;
   }
 }
 
