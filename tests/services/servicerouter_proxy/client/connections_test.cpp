@@ -18,6 +18,16 @@ Body connectionRequest(uint32_t service_rn) {
   return Body().number("requesting_plugin_id", 99).number("serviceRN", service_rn).number("remoteRN", 500);
 }
 
+// The router's answer that "rank" is found and accepted at RN 60, with local RN 50, where nobody serves it.
+Body acceptedRankReply() {
+  return Body()
+      .text("serviceName", "rank")
+      .flag("wasFound", true)
+      .flag("wasAccepted", true)
+      .number("localRN", 50)
+      .number("serviceRN", 60);
+}
+
 TEST_P(ServiceConnection, CarriesCallsBothWaysUntilItIsDropped) {
   Client* provider = connectProvider(&factory);
   Client* requester = connect();
@@ -149,13 +159,7 @@ TEST_F(Requester, AFactoryThatGoesIsForgottenWhetherItsRNHasComeOrNot) {
 
 TEST_F(Requester, AConnectionThatFailsToNegotiateIsDroppedAtTheRouterToo) {
   Client* requester = connect();
-  tell(requester, "ConnectionReplyEvent",
-       Body()
-           .text("serviceName", "rank")
-           .flag("wasFound", true)
-           .flag("wasAccepted", true)
-           .number("localRN", 50)
-           .number("serviceRN", 60));
+  tell(requester, "ConnectionReplyEvent", acceptedRankReply());
   // Nobody has RN 60, so nobody answers the negotiation.
   wait.setLimit(50);
   const auto end = Ref<RankEnd>::adopt(new RankEnd);
@@ -187,13 +191,7 @@ TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
       router.send(requester->getPluginId(), "ConnectionDroppedEvent",
                   Body().number("serviceRN", 50).number("remoteRN", 60));
     };
-    tell(requester, "ConnectionReplyEvent",
-         Body()
-             .text("serviceName", "rank")
-             .flag("wasFound", true)
-             .flag("wasAccepted", true)
-             .number("localRN", 50)
-             .number("serviceRN", 60));
+    tell(requester, "ConnectionReplyEvent", acceptedRankReply());
     if (together) std::exchange(rt.drop, [] {})();
     settle(requester);
 
