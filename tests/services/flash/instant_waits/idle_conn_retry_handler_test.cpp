@@ -52,6 +52,13 @@ using testing::Ge;
 using testing::Le;
 using testing::Lt;
 
+// The monotonic clock as the handler reads it: the time that passed, and that of the waits.
+int64_t monotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
 // A wait on a driver's connection that nothing answers. There is no hosting table, whose listener would keep every pass
 // of the event loop from waiting.
 TEST(IdleConnRetryHandler, ADriverWaitsTenSecondsInStepsOfHalfASecond) {
@@ -59,14 +66,14 @@ TEST(IdleConnRetryHandler, ADriverWaitsTenSecondsInStepsOfHalfASecond) {
   const auto driver = Ref<EchoDriver>::adopt(new EchoDriver(pair.b.get(), 2, 1));
   RetryHandler& handler = *driver->idleRetryHandler();
   time_outs.clear();
-  const int64_t before = waited_ns;
+  const int64_t before = monotonicMs();
   handler.start();
   do handler.waitStep();
   while (handler.retryOp());
   handler.finish();
 
   EXPECT_THAT(time_outs, AllOf(Each(AllOf(Ge(1), Le(500))), Contains(500)));
-  EXPECT_THAT((waited_ns - before) / 1'000'000, AllOf(Ge(10000), Lt(10500)));
+  EXPECT_THAT(monotonicMs() - before, AllOf(Ge(10000), Lt(10500)));
 }
 
 }  // namespace
