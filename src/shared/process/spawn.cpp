@@ -44,7 +44,7 @@ bool isBatchFile(std::string name) {
   return gen_hasext(name.c_str(), "bat") || gen_hasext(name.c_str(), "cmd");
 }
 
-// No value when an argument cannot be passed safely.
+// The quoted first word and the arguments; no value when an argument cannot be passed safely.
 std::optional<std::string> commandLineOf(const std::string& first_word, const char* const* arguments, bool for_batch) {
   const auto is_unsafe = [for_batch](std::string_view word) {
     return for_batch && word.find_first_of(kInterpreterCharacters) != word.npos;
@@ -120,8 +120,9 @@ int gen_spawnve(const char* program, const char* const* argv, const char* direct
   if (interpreter && gen_hasext(application.c_str(), "bat") && gen_hasext(first_word.c_str(), "bat")) {
     line = throughInterpreter(interpreter, *line);
     application = interpreter;
-  } else if (const auto command = interpretedCommand(application, line->substr(first_word.size() + 2))) {
-    line = throughInterpreter(('"' + first_word + '"').c_str(), *command);
+  } else if (const std::string program_word = '"' + first_word + '"';
+             const auto command = interpretedCommand(application, line->substr(program_word.size()))) {
+    line = throughInterpreter(program_word.c_str(), *command);
   }
   return gen_create_process(application.c_str(), line->c_str(), directory, process, input, output, error, flags,
                             environment);
