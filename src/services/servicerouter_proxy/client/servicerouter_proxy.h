@@ -114,7 +114,7 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
   [[nodiscard]] bool registerServiceFactory(ServiceFactory* factory, RetryHandler* rt);
   // For a factory that goes away: no connection is served by it any more, and its RN, once it comes, is refused.
   void forgetServiceFactory(ServiceFactory* factory);
-  // The same in every client, for a factory that any of them may have taken from the process-wide list.
+  // The same in every client, for a factory that any of them may have registered or taken from the process-wide list.
   static void forgetServiceFactoryEverywhere(ServiceFactory* factory);
 
   // For a pending connection that has negotiated or gone down: tells its factory, if it is still there, and establishes

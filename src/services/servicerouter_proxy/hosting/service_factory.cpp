@@ -22,13 +22,10 @@ ServiceFactory::ServiceFactory(ServiceRouter_Proxy* client, const char* name, in
   (void)client->registerServiceFactory(this, nullptr);
 }
 
-// The list goes with its last factory, so that unloading the library leaves nothing behind.
+// Any client may have registered it, also one other than its own. The list goes with its last factory, so that
+// unloading the library leaves nothing behind.
 ServiceFactory::~ServiceFactory() {
-  if (client_) {
-    client_->forgetServiceFactory(this);
-  } else {
-    ServiceRouter_Proxy::forgetServiceFactoryEverywhere(this);
-  }
+  ServiceRouter_Proxy::forgetServiceFactoryEverywhere(this);
   if (!serviceFactoryList) return;
   serviceFactoryList->removeValue(this);
   if (serviceFactoryList->empty()) delete std::exchange(serviceFactoryList, nullptr);

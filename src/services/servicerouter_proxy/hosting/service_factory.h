@@ -30,8 +30,8 @@ class ServiceFactory {
   // The first factory also brings the process-wide router client into being, unconnected. When destroyed, the factory
   // leaves every client that has registered it.
   ServiceFactory(const char* name, int32_t max_instances, bool register_globally);
-  // Registers with `client` in place of the global list. The factory holds a reference on the client, and leaves it
-  // when destroyed.
+  // Registers with `client` in place of the global list. The factory holds a reference on the client. When destroyed,
+  // it leaves every client that has registered it, as the other factories do.
   ServiceFactory(ServiceRouter_Proxy* client, const char* name, int32_t max_instances);
   virtual ~ServiceFactory();
   ServiceFactory(const ServiceFactory&) = delete;

@@ -157,6 +157,33 @@ TEST_F(Requester, AFactoryThatGoesIsForgottenWhetherItsRNHasComeOrNot) {
   EXPECT_EQ(provider->numConnections(), 0);
 }
 
+// The other client offers it before it has a router, while it waits for the RN, and once it has the RN.
+TEST_F(Requester, AFactoryMadeForOneClientAndOfferedByAnotherLeavesBothWhenItGoes) {
+  Client* maker = connect();
+  Client* served = connect();
+  Client* waiting = connect();
+  Client* queued = newClient();
+  auto offered = std::make_unique<RankFactory>(maker, "own");
+  ASSERT_TRUE(served->registerServiceFactory(offered.get(), &wait));
+  settle(served);
+  router.intercept("RegisterServiceList", [](auto...) {});
+  ASSERT_TRUE(waiting->registerServiceFactory(offered.get(), &wait));
+  ASSERT_TRUE(queued->registerServiceFactory(offered.get(), nullptr));
+  settle(waiting);
+  offered.reset();
+
+  connect(queued);
+  EXPECT_THAT(heardFrom(queued), testing::Not(Contains(testing::HasSubstr("own"))));
+  tell(waiting, "RNBlockReservedEvent", Body().numbers("rn_list", {90}));
+  tell(waiting, "ConnectionRequestedEvent", connectionRequest(90));
+  EXPECT_THAT(heardFrom(waiting), Contains("ConnectionAcceptedEvent serviceRN=90 remoteRN=500 accept=0"));
+  // The router sends the request to the client that registered the name last.
+  const Outcome refused = request(connect(), "own");
+  EXPECT_FALSE(refused.connected || refused.accepted);
+  EXPECT_EQ(refused.error, "Refused.");
+  EXPECT_EQ(served->numConnections() + waiting->numConnections(), 0);
+}
+
 TEST_F(Requester, AConnectionThatFailsToNegotiateIsDroppedAtTheRouterToo) {
   Client* requester = connect();
   tell(requester, "ConnectionReplyEvent", acceptedRankReply());

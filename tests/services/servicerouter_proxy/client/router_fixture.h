@@ -53,6 +53,8 @@ class RankEnd : public STPSpecClass {
 struct RankFactory : ServiceFactory {
   explicit RankFactory(const char* name, int32_t limit = kUnlimited, bool global = false)
       : ServiceFactory(name, limit, global) {}
+  // Registered with `client` alone.
+  RankFactory(ServiceRouter_Proxy* client, const char* name) : ServiceFactory(client, name, kUnlimited) {}
 
   STPSpecClass* create(STPTransport* transport, int local_rn, int remote_rn) override {
     latest = Ref<RankEnd>::adopt(new RankEnd);
