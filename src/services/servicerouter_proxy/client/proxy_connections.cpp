@@ -32,21 +32,25 @@ const ConnectionRecord* findIn(std::initializer_list<const std::list<Record>*> l
 
 }  // namespace
 
-// A service in a library of this process has RNs of its loopback pair, which the router has never handed out.
+// The router hears only of a connection that the client holds and that the router routes. Once dropped, by either, its
+// RNs are the router's to hand out again; a service in a library of this process, or one that never started, has RNs
+// that the router has never handed out.
 bool ServiceRouter_Proxy::dropConnection(STPSpecClass* connection, RetryHandler* rt, bool force) {
   if (!force && connection->getCallDepth() > 0) return false;
   const Ref alive(connection);
   connection->disconnect();
-  const ConnectionRecord* record = findIn({&established_, &pending_}, isOf(connection));
-  if (!record || !record->isSharedObject()) leaveRouter(connection, rt);
+  // Out of its list before the router is told, since the wait for that may handle the router's own drop of it.
+  Record record = take(established_, isOf(connection));
+  if (record && record->isIncoming()) --served_count_;
+  if (!record) record = take(pending_, isOf(connection));
+  if (record && !record->isSharedObject()) leaveRouter(connection, !record->isIncoming(), rt);
   notifyConnectionDied(connection);
-  removeConnection(connection);
   return true;
 }
 
-void ServiceRouter_Proxy::leaveRouter(STPSpecClass* connection, RetryHandler* rt) {
+void ServiceRouter_Proxy::leaveRouter(STPSpecClass* connection, bool requested, RetryHandler* rt) {
   DropServiceConnection(connection->getLocalRN(), connection->getRemoteRN(), kSynchronous, rt, nullptr);
-  if (isRequestedConnection(connection)) ReleaseRN(connection->getLocalRN(), kQueued, rt, nullptr);
+  if (requested) ReleaseRN(connection->getLocalRN(), kQueued, rt, nullptr);
 }
 
 void ServiceRouter_Proxy::ConnectionDroppedEvent(uint32_t serviceRN, uint32_t remoteRN) {

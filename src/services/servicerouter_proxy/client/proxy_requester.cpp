@@ -157,7 +157,7 @@ bool ServiceRouter_Proxy::attachService(const ConnectionReplyRecord& reply, STPS
   } else if (STPError failure; !negotiateWhileUp(connection, rt, &failure) && isRequestedConnection(connection)) {
     // The router has not dropped it, so it and the provider hold the link open.
     connection->disconnect();
-    leaveRouter(connection, rt);
+    leaveRouter(connection, /*requested=*/true, rt);
     removePendingConnection(connection);
     if (error_text) *error_text = gen_strcat2("Failed to negotiate the connection: ", failure.message);
     return false;

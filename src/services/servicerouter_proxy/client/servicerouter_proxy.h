@@ -143,7 +143,8 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
 
   // ---- Service connections (proxy_connections.cpp)
 
-  // Without `force`, false for a connection that is in the middle of an exchange.
+  // Without `force`, false for a connection that is in the middle of an exchange. It ends also a connection that is
+  // still negotiating. The router hears of it once, and never of one in a library of this process.
   [[nodiscard]] bool dropConnection(STPSpecClass* connection, RetryHandler* rt, bool force);
   // Ends and deletes a record that is in no list any more.
   void connectionDropped(std::unique_ptr<ConnectionRecord> record, bool was_established, bool requested);
@@ -321,7 +322,7 @@ class ServiceRouter_Proxy : public ServiceRouter_plugin_Impl {
                                    DirectListener listener, RetryHandler* rt, char** error_text);
   // Tells the router that a connection that it routes has ended, and gives back the RN of one that this program asked
   // for.
-  void leaveRouter(STPSpecClass* connection, RetryHandler* rt);
+  void leaveRouter(STPSpecClass* connection, bool requested, RetryHandler* rt);
   [[nodiscard]] bool establish(STPSpecClass* connection);
 
   void sendHeldEnvironment(RetryHandler* rt);

@@ -18,6 +18,15 @@ Body connectionRequest(uint32_t service_rn) {
   return Body().number("requesting_plugin_id", 99).number("serviceRN", service_rn).number("remoteRN", 500);
 }
 
+// Runs `drop` at its next step, once.
+struct DropWhenWaiting : LoopWait {
+  void waitStep() override {
+    std::exchange(drop, [] {})();
+    LoopWait::waitStep();
+  }
+  std::function<void()> drop = [] {};
+};
+
 // The router's answer that "rank" is found and accepted at RN 60, with local RN 50, where nobody serves it.
 Body acceptedRankReply() {
   return Body()
@@ -204,13 +213,6 @@ TEST_F(Requester, AConnectionThatFailsToNegotiateIsDroppedAtTheRouterToo) {
 
 // The drop may be read together with the reply, or only once the requester has begun to negotiate.
 TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
-  struct DropWhenWaiting : LoopWait {
-    void waitStep() override {
-      std::exchange(drop, [] {})();
-      LoopWait::waitStep();
-    }
-    std::function<void()> drop = [] {};
-  };
   for (const bool together : {true, false}) {
     Client* requester = connect();
     DropWhenWaiting rt;
@@ -230,6 +232,44 @@ TEST_F(Requester, FailsWhenTheProviderGoesInsteadOfNegotiating) {
     EXPECT_EQ(end->getRefCount(), 1);
     EXPECT_THAT(heardFrom(requester), Contains("ReleaseRN rn=50").Times(1));
   }
+}
+
+std::vector<std::string> dropsAndReleases(std::vector<std::string> lines) {
+  std::erase_if(lines, [](const std::string& line) {
+    return !line.starts_with("DropServiceConnection") && !line.starts_with("ReleaseRN");
+  });
+  return lines;
+}
+
+// Once dropped, its RNs are the router's again, which may hand them out anew.
+TEST_F(Requester, TheRouterHearsOfEachDroppedConnectionOnce) {
+  connectProvider(&factory);
+  Client* requester = connect();
+  const Outcome twice = request(requester, "rank");
+  const Outcome by_router = request(requester, "rank");
+  ASSERT_TRUE(twice.connected && by_router.connected);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(requester->dropConnection(twice.end.get(), &wait, /*force=*/false));
+  }
+  tell(requester, "ConnectionDroppedEvent", Body().number("serviceRN", 42).number("remoteRN", 40));
+  EXPECT_TRUE(requester->dropConnection(by_router.end.get(), &wait, /*force=*/false));
+  EXPECT_THAT(dropsAndReleases(heardFrom(requester)),
+              ElementsAre("DropServiceConnection localRN=41 serviceRN=40", "ReleaseRN rn=41", "ReleaseRN rn=42"));
+}
+
+TEST_F(Requester, AConnectionDroppedWhileItNegotiatesIsDroppedAtTheRouterOnce) {
+  Client* requester = connect();
+  tell(requester, "ConnectionReplyEvent", acceptedRankReply());
+  const auto end = Ref<RankEnd>::adopt(new RankEnd);
+  DropWhenWaiting rt;
+  rt.drop = [&] { EXPECT_TRUE(requester->dropConnection(end.get(), &rt, /*force=*/true)); };
+  char* error = nullptr;
+  EXPECT_FALSE(requester->waitForConnectionReply("rank", end.get(), nullptr, nullptr, 0, &rt, {}, &error));
+  EXPECT_EQ(taken(error), "Connection was dropped before it was negotiated.");
+  EXPECT_THAT(dropsAndReleases(heardFrom(requester)),
+              ElementsAre("DropServiceConnection localRN=50 serviceRN=60", "ReleaseRN rn=50"));
+  EXPECT_EQ(requester->numConnections(), 0);
+  EXPECT_EQ(end->getRefCount(), 1);
 }
 
 TEST_F(Requester, AServedConnectionThatCannotStartToNegotiateSaysWhyAndStaysPending) {

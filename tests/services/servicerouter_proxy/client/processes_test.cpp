@@ -169,6 +169,24 @@ TEST_F(Plugins, TheRouterHearsNothingOfADroppedLibraryService) {
   EXPECT_EQ(client->numConnections(), 0);
 }
 
+TEST_F(Plugins, TheRouterHearsNothingOfALibraryServiceDroppedAgainOrNeverStarted) {
+  router.offerLibrary(kService, built(DRIVER_LIBRARY));
+  router.offerLibrary("not in there", built(DRIVER_LIBRARY));
+  Client* client = connect();
+  const Outcome made = request(client, kService);
+  ASSERT_TRUE(made.connected);
+  Outcome never;
+  EXPECT_THAT(stderrOf([&] { never = request(client, "not in there"); }), HasSubstr("Unable to setup connection"));
+  ASSERT_FALSE(never.connected);
+  const std::vector<std::string> before = heardFrom(client);
+
+  for (RankEnd* end : {made.end.get(), made.end.get(), never.end.get()}) {
+    EXPECT_TRUE(client->dropConnection(end, &wait, /*force=*/false));
+  }
+  EXPECT_EQ(heardFrom(client), before);
+  EXPECT_EQ(client->numConnections(), 0);
+}
+
 TEST_F(Plugins, ADebuggerIsAttachedToThisProgramWhenAllOfItIsGiven) {
   const TempDir dir;
   Client* client = newClient();
