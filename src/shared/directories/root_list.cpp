@@ -99,7 +99,7 @@ class RootFiller {
   // Returns the entry's slot in the index map.
   int add(const char* entry) {
     if (*entry == '\0') return kRootEntryEmpty;
-    const int existing = merge_ ? gen_string_index(roots_, count_, entry, false) : -1;
+    const int existing = merge_ ? storedIndex(entry) : -1;
     const int index = existing < 0 ? count_++ : existing;
     if (existing >= 0) {
       gen_free(roots_[index]);
@@ -116,6 +116,13 @@ class RootFiller {
   }
 
  private:
+  // The root that names `entry` in another case or with the other separator, or -1.
+  int storedIndex(const char* entry) const {
+    const auto found =
+        std::find_if(roots_, roots_ + count_, [&](const char* root) { return isSamePathText(root, entry); });
+    return found == roots_ + count_ ? -1 : static_cast<int>(found - roots_);
+  }
+
   // The absolute name as written is kept only when it differs from the root.
   void store(const char* entry, char*& root, char*& written) const {
     root = resolve_ ? resolvedRoot(entry) : gen_strdup(entry);
@@ -221,12 +228,9 @@ char* gen_rootlist_match(char** roots, char** written_forms, int count, const ch
 
 char* gen_path_under_root(const char* root, const char* path) {
   if (!root || !path) return nullptr;
-  const bool ignore_case = isWindowsRoot(root);
+  const auto same_char = isWindowsRoot(root) ? isSamePathChar : isSamePathCharInCase;
   size_t same = 0;
-  while (root[same] != '\0' &&
-         (ignore_case ? toAsciiLower(root[same]) == toAsciiLower(path[same]) : root[same] == path[same])) {
-    ++same;
-  }
+  while (root[same] != '\0' && same_char(root[same], path[same])) ++same;
   if (*skipSeparators(root + same) != '\0') return nullptr;
 
   const char* rest = skipSeparators(path + same);
@@ -237,6 +241,6 @@ char* gen_path_under_root(const char* root, const char* path) {
 bool gen_is_drive_path(const char* path) {
   const std::string_view text = viewOf(path);
   if (text.empty() || !isAsciiLetter(text[0])) return false;
-  const size_t backslash = text.find('\\');
-  return isLoneDrive(text) || (backslash != std::string_view::npos && text[backslash - 1] == ':');
+  const size_t separator = text.find_first_of(kPathSeparators);
+  return isLoneDrive(text) || (separator != std::string_view::npos && text[separator - 1] == ':');
 }

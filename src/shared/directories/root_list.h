@@ -11,7 +11,8 @@ inline constexpr int kRootEntryEmpty = -2;
 int gen_rootlist_set(const char* text, bool normalise);
 
 // Adds the entries as they are written, to an emptied list unless `keep`, and returns the change of the count. With
-// `map` and `map_count`, an entry that is there already is merged, and the caller frees the index map.
+// `map` and `map_count`, an entry that is there already, in any case and with either separator, is merged, and the
+// caller frees the index map.
 int gen_rootlist_add(const char* text, bool normalise, bool keep, int** map, int* map_count);
 
 void gen_rootlist_free();
@@ -39,8 +40,9 @@ int gen_rootlist_parse(const char* text, bool normalise, char*** roots, char*** 
 // The same without the view path.
 [[nodiscard]] char* gen_rootlist_match(char** roots, char** written_forms, int count, const char* path, int* index);
 
-// The same for one root. ASCII case is ignored only when `root` starts with a drive or a network prefix.
+// The same for one root. '/' and '\' are one separator; ASCII case is ignored only when `root` starts with a drive or
+// a network prefix.
 [[nodiscard]] char* gen_path_under_root(const char* root, const char* path);
 
-// A lone drive, or a name that starts with a letter and whose first backslash follows a colon.
+// A lone drive, or a name that starts with a letter and whose first separator follows a colon.
 bool gen_is_drive_path(const char* path);

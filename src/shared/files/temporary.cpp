@@ -55,8 +55,9 @@ uint32_t nextCounter() { return name_counter = name_counter % kMaxCounter + 1; }
 // One of the names that are made together. Once it has been found free, it stays as it is.
 class WantedName {
  public:
-  WantedName(const char* dir, const char* ext)
-      : ext_(viewOf(withoutLeadingDot(ext))), room_(viewOf(dir).size() + 1 + kMaxBaseLength + ext_.size()) {
+  // A buffer for it was sized for `sized_for`, the caller's directory, which may differ from `dir`.
+  WantedName(const char* dir, const char* ext, const char* sized_for)
+      : ext_(viewOf(withoutLeadingDot(ext))), room_(viewOf(sized_for).size() + 1 + kMaxBaseLength + ext_.size()) {
     if (const char* imposed = gen_getenv_nonempty("BUILDER_TEMPORARY_NAME")) {
       std::string base = joinPath(dir, imposed).get();
       counter_prefix_.assign(base.c_str(), gen_lastcomponent(base.c_str()));
@@ -102,6 +103,19 @@ void settle(std::initializer_list<WantedName*> names) {
   }
 }
 
+// The names of `gen_tmpname_in` in `dir`, for buffers that were sized for `sized_for`.
+char* namesIn(const char* dir, const char* sized_for, char* buf1, const char* ext1, char* buf2, const char* ext2,
+              char* buf3, const char* ext3) {
+  WantedName first(dir, ext1, sized_for);
+  WantedName second(dir, ext2, sized_for);
+  WantedName third(dir, ext3, sized_for);
+  settle({&first, buf2 ? &second : nullptr, buf3 ? &third : nullptr});
+  if (!first.fitsInto(buf1) || !second.fitsInto(buf2) || !third.fitsInto(buf3)) return nullptr;
+  if (buf2) second.handOver(buf2);
+  if (buf3) third.handOver(buf3);
+  return first.handOver(buf1);
+}
+
 // Fills the end of `pattern` with digits of the process id and the counter, so that it names nothing that exists.
 bool fillPattern(char* pattern, size_t digits_at) {
   constexpr size_t kProcessDigits = 2;
@@ -126,19 +140,13 @@ const char* gen_tmpdir(const char* fallback) {
 
 char* gen_tmpname_in(const char* dir, char* buf1, const char* ext1, char* buf2, const char* ext2, char* buf3,
                      const char* ext3) {
-  WantedName first(dir, ext1);
-  WantedName second(dir, ext2);
-  WantedName third(dir, ext3);
-  settle({&first, buf2 ? &second : nullptr, buf3 ? &third : nullptr});
-  if (!first.fitsInto(buf1) || !second.fitsInto(buf2) || !third.fitsInto(buf3)) return nullptr;
-  if (buf2) second.handOver(buf2);
-  if (buf3) third.handOver(buf3);
-  return first.handOver(buf1);
+  return namesIn(dir, dir, buf1, ext1, buf2, ext2, buf3, ext3);
 }
 
 char* gen_tmpnames(const char* dir, char* buf1, const char* ext1, char* buf2, const char* ext2, char* buf3,
                    const char* ext3) {
-  return gen_tmpname_in(gen_tmpdir_hook(dir), buf1, ext1, buf2, ext2, buf3, ext3);
+  const char* used = gen_tmpdir_hook(dir);
+  return namesIn(used, dir ? dir : used, buf1, ext1, buf2, ext2, buf3, ext3);
 }
 
 char* gen_tmpname(const char* dir, char* buf, const char* ext) {
@@ -148,8 +156,8 @@ char* gen_tmpname(const char* dir, char* buf, const char* ext) {
 char* gen_tmpname2(const char* dir, char* buf, const char* ext, const char* dir2, const char* ext2) {
   const OwnedString second_dir(gen_strdup(dir2));  // it may be the very text that the hook replaces
   const char* first_dir = gen_tmpdir_hook(dir);
-  WantedName first(first_dir, ext);
-  WantedName second(second_dir ? second_dir.get() : first_dir, ext2);
+  WantedName first(first_dir, ext, dir ? dir : first_dir);
+  WantedName second(second_dir ? second_dir.get() : first_dir, ext2, nullptr);
   settle({&first, &second});
   return first.handOver(buf);
 }

@@ -9,10 +9,11 @@ const char* gen_tmpdir(const char* fallback);
 // Turns the `dir` of the calls below into the directory to use; `gen_tmpdir` at first.
 extern const char* (*gen_tmpdir_hook)(const char* preferred);
 
-// Makes up to three unused names on one base, "tw_" with the process id and a counter, or BUILDER_TEMPORARY_NAME.
-// Returns the first name, or null. With a null `buf1` that name is new and the caller frees it; the other buffers and
-// all extensions are optional. A buffer must hold the directory, a separator, a base of 15 characters, the extension
-// and a NUL; an imposed name that would not fit fails, and nothing is written.
+// Makes up to three unused names on one base, "tw_" with the process id and a counter, or BUILDER_TEMPORARY_NAME, in
+// the directory that the hook gives for `dir`. Returns the first name, or null. With a null `buf1` that name is new
+// and the caller frees it; the other buffers and all extensions are optional. A buffer must hold `dir` (for null, what
+// the hook gives for null), a separator, a base of 15 characters, the extension and a NUL. A name that would not fit,
+// an imposed one or one in a longer directory from the hook, fails, and nothing is written.
 [[nodiscard]] char* gen_tmpnames(const char* dir, char* buf1, const char* ext1, char* buf2, const char* ext2,
                                  char* buf3, const char* ext3);
 [[nodiscard]] char* gen_tmpname(const char* dir, char* buf, const char* ext);
@@ -21,7 +22,7 @@ extern const char* (*gen_tmpdir_hook)(const char* preferred);
 [[nodiscard]] char* gen_tmpname_in(const char* dir, char* buf1, const char* ext1, char* buf2, const char* ext2,
                                    char* buf3, const char* ext3);
 
-// One name, made together with an unused name with `ext2` in `dir2`.
+// One name, made together with an unused name with `ext2` in `dir2`. Its buffer is sized as for `gen_tmpnames`.
 [[nodiscard]] char* gen_tmpname2(const char* dir, char* buf, const char* ext, const char* dir2, const char* ext2);
 
 // A new name in the directory of `path` or, for null, in the temporary directory.

@@ -37,9 +37,11 @@ constexpr bool hasHomePrefix(std::string_view path) {
   return path.starts_with('~') && (path.size() == 1 || isPathSeparator(path[1]));
 }
 
-// Equality that ignores ASCII case and takes the two separators as one.
-constexpr bool isSamePathChar(char a, char b) {
-  return toAsciiLower(a) == toAsciiLower(b) || (isPathSeparator(a) && isPathSeparator(b));
+// Equality that takes the two separators as one, and the same ignoring ASCII case.
+constexpr bool isSamePathCharInCase(char a, char b) { return a == b || (isPathSeparator(a) && isPathSeparator(b)); }
+constexpr bool isSamePathChar(char a, char b) { return isSamePathCharInCase(toAsciiLower(a), toAsciiLower(b)); }
+constexpr bool isSamePathText(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, isSamePathChar);
 }
 
 constexpr const char* skipSeparators(const char* path) {

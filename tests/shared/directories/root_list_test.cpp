@@ -93,6 +93,23 @@ TEST_F(RootList, FindsANetworkPathInAnyCase) {
   EXPECT_EQ(index, 1);
 }
 
+TEST_F(RootList, TakesEitherSeparatorForTheOther) {
+  ASSERT_EQ(gen_rootlist_set("C:\\proj\\src;\\\\server\\share\\d", false), 2);
+  int index = -1;
+  EXPECT_EQ(taken(gen_rootlist_find("C:/proj/src/m.c", &index)), "m.c");
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(taken(gen_rootlist_find("//server/share/d/x", &index)), "x");
+  EXPECT_EQ(index, 1);
+
+  gen_rootlist_free();
+  EXPECT_THAT(add("C:/proj/src;sub\\d"), ElementsAre(-1, -1));
+  EXPECT_THAT(add("c:\\PROJ\\src\\;sub/d"), ElementsAre(0, 1));
+  EXPECT_THAT(roots(), ElementsAre("c:\\PROJ\\src", "sub/d"));
+  EXPECT_EQ(taken(gen_rootlist_find("C:/proj/src/m.c", &index)), "m.c");
+  EXPECT_EQ(taken(gen_rootlist_find("sub\\d\\x", &index)), "x");
+  EXPECT_EQ(index, 1);
+}
+
 TEST_F(RootList, UnresolvedRootsMatchRelativePathsAsWritten) {
   add("sub");
   EXPECT_EQ(taken(gen_rootlist_find("sub/x", nullptr)), "x");
@@ -124,6 +141,33 @@ TEST(PathUnderRoot, FoldsOnlyTheLettersOfAWindowsRoot) {
       {"//server/share/", "//Server/SHARE", "."},
       {"\\\\server\\share", "\\\\server\\shares\\x", {}}};
   for (const auto& [root, path, rest] : cases) EXPECT_EQ(taken(gen_path_under_root(root, path)), rest) << path;
+}
+
+TEST(PathUnderRoot, TakesBothSeparatorsAsOne) {
+  const std::tuple<const char*, const char*, std::optional<std::string>> cases[] = {
+      {"C:\\proj\\src", "C:/proj/src/m.c", "m.c"},
+      {"C:/proj/src", "C:\\proj\\src\\m.c", "m.c"},
+      {"c:/proj\\src", "C:\\PROJ/src\\sub/m.c", "sub/m.c"},
+      {"C:\\proj\\src", "C:/proj/srcx/m.c", {}},
+      {"\\\\server\\share\\d", "//server/share/d/x", "x"},
+      {"//server/share/d", "\\\\SERVER\\share\\d", "."},
+      {"/r/s", "\\r\\s\\x", "x"},
+      {"/r/s", "\\R\\s\\x", {}},
+      {"sub\\d", "sub/d/x", "x"}};
+  for (const auto& [root, path, rest] : cases) EXPECT_EQ(taken(gen_path_under_root(root, path)), rest) << path;
+}
+
+TEST(DrivePath, IsADriveAndEitherSeparator) {
+  for (const auto& [path, drive] : {std::pair{"C:", true},
+                                    {"C:\\proj", true},
+                                    {"C:/proj", true},
+                                    {"c:proj\\x", false},
+                                    {"C", false},
+                                    {"Cproj\\x", false},
+                                    {"1:/x", false},
+                                    {"/proj", false}}) {
+    EXPECT_EQ(gen_is_drive_path(path), drive) << path;
+  }
 }
 
 }  // namespace

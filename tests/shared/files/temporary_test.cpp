@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -105,6 +106,52 @@ TEST_F(Temporary, AnImposedNameThatDoesNotFitABufferFails) {
       }
     }
   }
+}
+
+TEST(TemporaryName, ALongerTmpFailsIntoABufferSizedForTheCallersDirectory) {
+  inFreshProcess([] {
+    const TempDir dir;
+    const ScopedEnv not_imposed("BUILDER_TEMPORARY_NAME", std::nullopt);
+    std::string below = "t";
+    while (dir.path(below).size() < 200) below += dir.path(below).size() % 40 == 0 ? '/' : 't';
+    std::filesystem::create_directories(dir.native(below));
+    const std::string tmp = dir.path(below);
+    const ScopedEnv long_tmp("TMP", tmp);
+    ASSERT_EQ(tmp.size(), 200u);
+
+    // Each buffer is sized as documented for `caller`, a separator, a base of 15 characters, "o" and a NUL.
+    constexpr size_t kGuard = 400;
+    struct Buffers {
+      explicit Buffers(const std::string& caller) : room(caller.size() + 1 + 15 + 1 + 1) {}
+      bool untouched() const {
+        return std::ranges::all_of(text, [&](const std::string& one) { return one.substr(room) == guard; });
+      }
+      size_t room;
+      std::string guard = std::string(kGuard, '#');
+      std::string text[3] = {std::string(room, '#') + guard, std::string(room, '#') + guard,
+                             std::string(room, '#') + guard};
+    };
+    const std::string shorter = dir.path();
+    Buffers small(shorter);
+    EXPECT_EQ(gen_tmpname(shorter.c_str(), small.text[0].data(), "o"), nullptr);
+    EXPECT_EQ(
+        gen_tmpnames(shorter.c_str(), small.text[0].data(), "o", small.text[1].data(), "o", small.text[2].data(), "o"),
+        nullptr);
+    EXPECT_EQ(gen_tmpname2(shorter.c_str(), small.text[0].data(), "o", shorter.c_str(), "p"), nullptr);
+    EXPECT_TRUE(small.untouched());
+    EXPECT_THAT(*taken(gen_tmpname(shorter.c_str(), nullptr, "o")), StartsWith(tmp + "\\tw_"));
+
+    // The name fits when the caller's directory is as long as the hook's, and for none the hook's is the caller's.
+    for (const std::string& caller : {tmp + "x", std::string()}) {
+      const char* wanted = caller.empty() ? nullptr : caller.c_str();
+      Buffers room(caller.empty() ? tmp : caller);
+      EXPECT_EQ(gen_tmpname(wanted, room.text[0].data(), "o"), room.text[0].data()) << caller;
+      EXPECT_EQ(gen_tmpname2(wanted, room.text[1].data(), "o", nullptr, "p"), room.text[1].data()) << caller;
+      EXPECT_THAT(room.text[0].c_str(), StartsWith(tmp + "\\tw_"));
+      EXPECT_THAT(room.text[1].c_str(), StartsWith(tmp + "\\tw_"));
+      EXPECT_TRUE(room.untouched());
+    }
+  });
 }
 
 TEST_F(Temporary, DirectoriesCountInLettersThenDigits) {
