@@ -24,6 +24,14 @@ std::optional<bool> booleanWord(const char* token) {
 
 int shiftOfSuffix(char c) { return toAsciiUpper(c) == 'K' ? 10 : toAsciiUpper(c) == 'M' ? 20 : 0; }
 
+// The number that `token` begins with; none when it needs more than 64 bits. `end` is optional.
+std::optional<uint64_t> numberOf64Bits(const char* token, const char** end) {
+  errno = 0;
+  const uint64_t number = ut_parse_number(token, end);
+  if (errno == ERANGE) return std::nullopt;
+  return number;
+}
+
 // Each step returns false after it has reported an error.
 class AttrParser {
  public:
@@ -131,12 +139,11 @@ bool AttrParser::parseNumber(const char* token, bool append) {
   if (!ut_is_digit(*token)) return fail("");
 
   const char* end = nullptr;
-  errno = 0;
-  uint64_t magnitude = ut_parse_number(token, &end);
+  const std::optional<uint64_t> number = numberOf64Bits(token, &end);
   const int shift = syntax_.sizeSuffixes ? shiftOfSuffix(*end) : 0;
   // Cut to 64 bits, the number would be another.
-  if (errno == ERANGE || magnitude > UINT64_MAX >> shift) return fail("number too large");
-  magnitude <<= shift;
+  if (!number || *number > UINT64_MAX >> shift) return fail("number too large");
+  const uint64_t magnitude = *number << shift;
   const uint64_t bits = negative ? 0 - magnitude : magnitude;
 
   if (magnitude <= UINT32_MAX) {
@@ -215,6 +222,9 @@ bool AttrParser::parseIntegerElement(const char* token, bool append, bool first)
   if (negative && !(token = tokenOnThisLine())) return false;
   if (!ut_is_digit(*token)) return fail(first ? "expected an integer or string" : "expected an integer");
 
+  // As for a plain value, a number cut to 64 bits would be another. From 33 bits up to 64 the magnitude is all ones,
+  // which stored files may rely on (negated, 1).
+  if (!numberOf64Bits(token, nullptr)) return fail("number too large");
   const uint32_t magnitude = gen_strtoul(token, nullptr, 0);
   const auto value = static_cast<int32_t>(negative ? 0 - magnitude : magnitude);
   append ? target_.node->appendInt32List(name_.c_str(), value) : target_.node->setInt32List(name_.c_str(), value);

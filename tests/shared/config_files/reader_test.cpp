@@ -74,6 +74,26 @@ TEST_F(Reader, NumbersTooLargeFor64BitsAreErrors) {
   });
 }
 
+// An element of an integer list keeps the 32-bit conversion (all ones above 32 bits), but beyond 64 bits it is no
+// number either.
+TEST_F(Reader, ListElementsTooLargeFor64BitsAreErrors) {
+  prepare = [](ut_attr_file& d) { d.setIntegerLists(true); };
+  expectReads({
+      {"n = { 0x100000000, 18446744073709551615, - 0x100000000, 0xFFFFFFFFFFFFFFFF, 01777777777777777777777 }",
+       "n=[-1,-1,1,-1,-1]"},
+      {"n = { 0x000000000000000000000012, 000000000000000000000000000017 }", "n=[18,15]"},
+  });
+  expectFails({
+      {"n = { 1, 18446744073709551616 }", "n=[1]", parseError(1, "number too large")},
+      {"n = { 0x10000000000000000 }", "", parseError(1, "number too large")},
+      {"n = { 1, - 99999999999999999999 }", "n=[1]", parseError(1, "number too large")},
+      {"n = { 1\n, 0x00000000000000001ffffffffffffffff }", "n=[1]", parseError(2, "number too large")},
+      {"n = { 2 } n += { 02000000000000000000000, 3 }", "n=[2]", parseError(1, "number too large")},
+      {"n = { 99999999999999999999abc }", "", parseError(1, "number too large")},
+      {"%define N 18446744073709551616\nn = { 1, ${N} }", "n=[1]", parseError(2, "number too large")},
+  });
+}
+
 TEST_F(Reader, Options) {
   prepare = [](ut_attr_file& d) { d.setSizeSuffixes(true); };
   expectReads({{"a = 4K b = 8192M c = -1m d = 1G e = 4095M", "a=4096 b=8589934592L c=-1048576 d=1 e=-1048576"}});
