@@ -55,6 +55,9 @@ TEST_F(Tree, NumbersInTexts) {
       {"0xFFFFFFFF", 9, 0xFFFFFFFF},
       {"4294967296", 9, 0x100000000},
       {"0xFFFFFFFFFFFFFFFF", 9, 9},
+      // Beyond 64 bits a text spells no number, rather than one cut to fit.
+      {"18446744073709551617", 9, 9},
+      {"0x10000000000000001", 9, 9},
       {nullptr, 9, 9},
   };
   for (const auto& [text, narrow, wide] : cases) {
