@@ -163,7 +163,8 @@ class STPTransport {
   // as when the transport is not connected.
   int enqueueMessage(STPMessage* message);
 
-  // Enqueues, then notifies the direct peer or makes up to `passes` write passes. It never waits.
+  // Enqueues, then notifies the direct peer or makes up to `passes` write passes. It never waits. Inside another
+  // exchange, a failure on a live connection reports only to `out`, as the waits' do.
   int sendWithWritePasses(STPMessage* message, int passes, STPError* out);
 
   // One write pass on the socket.

@@ -192,6 +192,7 @@ void STPTransport::awaitSync(int sender_rn, int receiver_rn, RetryHandler* rh, S
     answered = answered || takeSync(receiver_rn, sender_rn);
   }
   error_.copyTo(out);
+  forgetNestedFailure();
 }
 
 void STPTransport::serviceOnce(int ms, STPError* out) {

@@ -81,6 +81,7 @@ int STPTransport::sendWithWritePasses(STPMessage* message, int passes, STPError*
     }
   }
   error_.copyTo(out);
+  forgetNestedFailure();
   return sequence;
 }
 

@@ -92,6 +92,40 @@ TEST_P(Connection, AHandlerMayDropTheLastReference) {
   EXPECT_EQ(pair.b->getRefCount(), 1);
 }
 
+// The server's notice runs a handler of the client inside the client's call, and over a socket its reply to that call
+// comes in the same read. The handler's own exchange fails while the connection stays up.
+TEST_P(Connection, AnExchangeThatFailsInsideACallLeavesTheCallItsReply) {
+  const std::unique_ptr<STPMessage> invalid(pair.a->newMessage(1, 2, STPType::kInvalid, 0, 0));
+  const struct {
+    std::function<void(RetryHandler*, STPError*)> exchange;
+    int code;
+    std::string message;
+  } cases[] = {
+      {[&](RetryHandler* rt, STPError* error) { pair.a->awaitSync(1, 2, rt, error); }, 7,
+       "[awaitSync]: reached timeout while waiting to receive sync packet"},
+      {[&](RetryHandler*, STPError* error) { pair.a->sendWithWritePasses(invalid.get(), 1, error); }, 3,
+       "[enqueueMessage]: invalid message header"},
+      {[&](RetryHandler* rt, STPError* error) { client->synchronize(rt, error); }, 7,
+       "awaitNegotiate: timed out waiting for reply."},
+  };
+  server->answer = [&](int, STPReceivedMessage*) {
+    server->send("notify");
+    return "mine";
+  };
+  for (const auto& failing : cases) {
+    STPError nested;
+    client->answer = [&](int, STPReceivedMessage*) {
+      ScriptedWait give_up(1, [] {});
+      failing.exchange(&give_up, &nested);
+      return "";
+    };
+    EXPECT_EQ(client->send("detect"), "mine");
+    EXPECT_EQ(std::pair(client->error.code, std::string(client->error.message)), std::pair(0, std::string()));
+    EXPECT_EQ(std::pair(nested.code, std::string(nested.message)), std::pair(failing.code, failing.message));
+    EXPECT_FALSE(pair.a->getError()->failed());
+  }
+}
+
 TEST_P(Connection, SynchronizeReturnsOnceBothSidesHaveCalledIt) {
   STPError client_error = {"not called", 3};
   STPError server_error;
