@@ -206,6 +206,24 @@ TEST_F(AwaitOverCells, AWaitEndsWithItsConnectionAndLeavesTheNextOneAlone) {
   EXPECT_STREQ(reply->bodyStart(), "mine");
 }
 
+TEST_F(AwaitOverCells, AWaitWhoseConnectionWasReplacedLeavesTheNewCallWithItsSequenceItsReply) {
+  // Within the wait: the first call on the new connection has the sequence of the old call, and its reply comes before
+  // its own wait.
+  EXPECT_THAT(await("",
+                    [&] {
+                      transport.disconnect(nullptr);
+                      peer.reconnect();
+                      ASSERT_EQ(transport.sendMessage(request(transport, 1).get(), nullptr, nullptr), sequence);
+                      peer.feed(Wire{.reply_to = sequence, .type = -1, .body = "mine"}.bytes());
+                    }),
+              IsError(5, "[awaitResponse]: connection closed while waiting to receive response"));
+  EXPECT_EQ(reply, nullptr);
+
+  EXPECT_THAT(await(""), IsSuccess());
+  ASSERT_TRUE(reply);
+  EXPECT_STREQ(reply->bodyStart(), "mine");
+}
+
 TEST_F(AwaitResponse, ObeysAConditionOnlyForThisWait) {
   struct : RetryCondition {
     bool allowRetry() override { return false; }
