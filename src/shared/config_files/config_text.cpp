@@ -75,6 +75,8 @@ const char* ut_find_comment(const char* p) {
       quote = '\0';
     } else if (*p == '\\' && p[1]) {
       ++p;
+    } else {
+      p += characterAt(p).size() - 1;
     }
   }
   return p;
@@ -190,10 +192,7 @@ char* ut_replace_all(char* text, const char* pattern, const char* replacement) {
   return gen_strdup(result.append(rest).c_str());
 }
 
-std::string_view characterAt(const char* p) {
-  const bool is_ascii = static_cast<unsigned char>(*p) < 0x80;
-  return {p, static_cast<size_t>(is_ascii ? 1 : std::max<int>(gen_mblen(p), 1))};
-}
+std::string_view characterAt(const char* p) { return {p, characterLength(p)}; }
 
 MacroReference macroReferenceAt(const char* p) {
   const char* brace = p[0] == '$' && p[1] == '{' ? std::strchr(p, '}') : nullptr;
