@@ -166,8 +166,13 @@ char* ut_quote_string(const char* s) {
   std::string quoted = "\"";
   while (*s) {
     const std::string_view character = characterAt(s);
+    const auto byte = static_cast<unsigned char>(*s);
     if (const char letter = ut_escape_letter(*s)) {
       quoted += {'\\', letter};
+    } else if (!s[1] && platform::isLeadByte(byte)) {
+      // The closing quote would be read as its second byte.
+      quoted += {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + (byte >> 3 & 7)),
+                 static_cast<char>('0' + (byte & 7))};
     } else {
       quoted += character;
     }

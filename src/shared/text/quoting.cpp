@@ -25,6 +25,12 @@ char readCharCode(const char** cursor, int base, int max_digits) {
   return static_cast<char>(code);
 }
 
+void appendOctal(std::string& out, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  out += {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + (byte >> 3 & 7)),
+          static_cast<char>('0' + (byte & 7))};
+}
+
 void appendEscaped(std::string& out, char c, char next, bool c_escapes) {
   if (c == '"' || c == '\'' || c == '\\') {
     out += {'\\', c};
@@ -68,6 +74,8 @@ std::string escapeQuoted(std::string_view s, char quote, bool c_escapes, LeadByt
     length = characterLength(s, at, is_lead);
     if (length > 1) {
       out += s.substr(at, length);
+    } else if (quote && at + 1 == s.size() && is_lead(static_cast<unsigned char>(s[at]))) {
+      appendOctal(out, s[at]);  // the closing quote would be read as its second byte
     } else {
       appendEscaped(out, s[at], at + 1 < s.size() ? s[at + 1] : '\0', c_escapes);
     }

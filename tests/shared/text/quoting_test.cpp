@@ -77,13 +77,12 @@ TEST(Quoting, ACharacterOfTwoBytesIsTakenWhole) {
                                               R"(\\x.cmd')"},
       {"\x95\x5c'", "'\x95\x5c\\''"},
       {"\x95\x5cn\x95\x5c\"", "'\x95\x5cn\x95\x5c\\\"'"},
+      {"a \x95", R"('a \225')"},  // a lead byte before the closing quote
   };
   for (const auto& [text, quoted] : cases) {
     EXPECT_EQ(escapeQuoted(text, '\'', false, isLeadByteOf932), quoted) << testing::PrintToString(text);
     EXPECT_EQ(stripUnescape(quoted.c_str(), '\'', true, isLeadByteOf932), text) << testing::PrintToString(quoted);
   }
-  // A lead byte at the end stands alone.
-  EXPECT_EQ(escapeQuoted("a \x95", '\'', false, isLeadByteOf932), "'a \x95'");
   // An escaped character of two bytes is that character.
   EXPECT_EQ(stripUnescape("\\\x95\x5cn", '\0', true, isLeadByteOf932), "\x95\x5cn");
   EXPECT_EQ(stripUnescape("\x95\x5cn", '\0', false, isLeadByteOf932), "\x95\x5cn");
