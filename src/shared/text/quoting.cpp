@@ -114,10 +114,9 @@ std::string stripUnescape(const char* s, char drop, bool decode, LeadByteTest is
     if (const size_t length = characterLength(p, is_lead); length > 1) {
       out.append(p, length);
       p += length;
-    } else if (*p == drop) {
-      ++p;
-    } else if (decode && *p == '\\' && p[1] && characterLength(p + 1, is_lead) > 1) {
-      ++p;  // it stands for the whole character after it
+    } else if (const bool escapes_whole = decode && *p == '\\' && p[1] && characterLength(p + 1, is_lead) > 1;
+               *p == drop || escapes_whole) {
+      ++p;  // a backslash before a character of several bytes stands for that character
     } else {
       out += decode ? gen_unescape_char(&p) : *p++;
     }
