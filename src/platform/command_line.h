@@ -11,7 +11,7 @@ namespace platform {
 
 // The arguments that a Windows program finds in a command line. Before a double quote, backslashes count in pairs and
 // an odd one makes the quote a plain character; anywhere else they stand for themselves. A character of two bytes
-// (`isLeadByte`) is one, whatever its second byte.
+// (`isLeadByte`, and a second byte from 0x40 on) is one, whatever its second byte.
 inline std::vector<std::string> splitCommandLine(std::string_view line) {
   std::vector<std::string> arguments;
   bool in_word = false;
@@ -19,7 +19,8 @@ inline std::vector<std::string> splitCommandLine(std::string_view line) {
   size_t backslashes = 0;
   for (size_t at = 0, length = 0; at < line.size(); at += length) {
     const char c = line[at];
-    length = at + 1 < line.size() && isLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
+    const auto byte = [line](size_t i) { return static_cast<unsigned char>(line[i]); };
+    length = at + 1 < line.size() && isLeadByte(byte(at)) && byte(at + 1) >= 0x40 ? 2 : 1;
     const bool separates = !quoted && (c == ' ' || c == '\t');
     if (!separates && !in_word) arguments.emplace_back();
     in_word = !separates;

@@ -169,8 +169,8 @@ char* ut_quote_string(const char* s) {
     const auto byte = static_cast<unsigned char>(*s);
     if (const char letter = ut_escape_letter(*s)) {
       quoted += {'\\', letter};
-    } else if (!s[1] && platform::isLeadByte(byte)) {
-      // The closing quote would be read as its second byte.
+    } else if (character.size() == 1 && platform::isLeadByte(byte)) {
+      // It has no second byte, and none may follow.
       quoted += {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + (byte >> 3 & 7)),
                  static_cast<char>('0' + (byte & 7))};
     } else {

@@ -84,7 +84,8 @@ int gen_mblen(const char* text) {
 size_t characterLength(std::string_view text, size_t at, LeadByteTest is_lead) {
   const size_t rest = text.size() - at;
   const auto byte = static_cast<unsigned char>(text[at]);
-  if (rest > 1 && is_lead(byte)) return 2;
+  // No code page has a second byte below 0x40: a line end, a quote or a blank after a lead byte stays itself.
+  if (rest > 1 && is_lead(byte) && static_cast<unsigned char>(text[at + 1]) >= kLowestSecondByte) return 2;
   if (!gen_ishighbit(byte)) return 1;
   const int length = std::mblen(text.data() + at, std::min<size_t>(rest, 2 * longestCharacter()));
   return length > 1 ? length : 1;

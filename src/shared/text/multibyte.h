@@ -27,8 +27,11 @@ enum GenMbMode : int {
 using LeadByteTest = bool (*)(unsigned char byte);
 
 // The bytes of the character at `at` (within `text`) as every function that quotes, escapes or looks for a special
-// character takes it: two for a lead byte of the system's code page with a byte behind it, since its second byte may
-// equal a backslash, a quote or '|'; else those of a character of the C library's locale; else one.
+// character takes it: two for a lead byte of the system's code page with a second byte behind it, which may equal a
+// backslash, '|' or '^'; else those of a character of the C library's locale; else one. A lead byte without a second
+// byte (before the end or before a byte below `kLowestSecondByte`) stands alone; quoting functions whose readers decode
+// octal escapes write such a byte as one, so that what they put after it cannot become its second byte.
+inline constexpr unsigned char kLowestSecondByte = 0x40;
 size_t characterLength(std::string_view text, size_t at, LeadByteTest is_lead = platform::isLeadByte);
 // The same at `p`, within a text that ends with a NUL (`*p` is not that NUL).
 size_t characterLength(const char* p, LeadByteTest is_lead = platform::isLeadByte);

@@ -74,8 +74,8 @@ std::string escapeQuoted(std::string_view s, char quote, bool c_escapes, LeadByt
     length = characterLength(s, at, is_lead);
     if (length > 1) {
       out += s.substr(at, length);
-    } else if (quote && at + 1 == s.size() && is_lead(static_cast<unsigned char>(s[at]))) {
-      appendOctal(out, s[at]);  // the closing quote would be read as its second byte
+    } else if (is_lead(static_cast<unsigned char>(s[at]))) {
+      appendOctal(out, s[at]);  // it has no second byte, and none may follow
     } else {
       appendEscaped(out, s[at], at + 1 < s.size() ? s[at + 1] : '\0', c_escapes);
     }

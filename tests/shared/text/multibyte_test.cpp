@@ -115,6 +115,8 @@ TEST(Multibyte, OnlyAWholeCharacterIsFound) {
 
   EXPECT_EQ(characterLength("\x95\x5c", 0, isLeadByteOf932), 2);
   EXPECT_EQ(characterLength("\x95", 0, isLeadByteOf932), 1);
+  EXPECT_EQ(characterLength("\x95\n", 0, isLeadByteOf932), 1);  // no second byte is below 0x40
+  EXPECT_EQ(characterLength("\x95\x40", 0, isLeadByteOf932), 2);
   EXPECT_EQ(characterLength("\x95\x5c", 0, isNoLeadByte), 1);
   EXPECT_EQ(characterLength("\\\x95\x5c", 0, isLeadByteOf932), 1);
 }

@@ -77,7 +77,10 @@ TEST(Quoting, ACharacterOfTwoBytesIsTakenWhole) {
                                               R"(\\x.cmd')"},
       {"\x95\x5c'", "'\x95\x5c\\''"},
       {"\x95\x5cn\x95\x5c\"", "'\x95\x5cn\x95\x5c\\\"'"},
-      {"a \x95", R"('a \225')"},  // a lead byte before the closing quote
+      // A lead byte without a second byte, which a backslash or a quote after it would become.
+      {"a \x95", R"('a \225')"},
+      {"\x95\"\x95\n", R"('\225\"\225)"
+                       "\n'"},
   };
   for (const auto& [text, quoted] : cases) {
     EXPECT_EQ(escapeQuoted(text, '\'', false, isLeadByteOf932), quoted) << testing::PrintToString(text);
