@@ -9,6 +9,7 @@
 #include "shared/text/duplicate.h"
 #include "shared/text/multibyte.h"
 #include "shared/text/numbers.h"
+#include "shared/text/quoting.h"
 
 namespace {
 
@@ -166,13 +167,10 @@ char* ut_quote_string(const char* s) {
   std::string quoted = "\"";
   while (*s) {
     const std::string_view character = characterAt(s);
-    const auto byte = static_cast<unsigned char>(*s);
     if (const char letter = ut_escape_letter(*s)) {
       quoted += {'\\', letter};
-    } else if (character.size() == 1 && platform::isLeadByte(byte)) {
-      // It has no second byte, and none may follow.
-      quoted += {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + (byte >> 3 & 7)),
-                 static_cast<char>('0' + (byte & 7))};
+    } else if (character.size() == 1 && platform::isLeadByte(static_cast<unsigned char>(*s))) {
+      quoted += octalEscape(*s);  // it has no second byte, and none may follow
     } else {
       quoted += character;
     }

@@ -25,12 +25,6 @@ char readCharCode(const char** cursor, int base, int max_digits) {
   return static_cast<char>(code);
 }
 
-void appendOctal(std::string& out, char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  out += {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + (byte >> 3 & 7)),
-          static_cast<char>('0' + (byte & 7))};
-}
-
 void appendEscaped(std::string& out, char c, char next, bool c_escapes) {
   if (c == '"' || c == '\'' || c == '\\') {
     out += {'\\', c};
@@ -75,7 +69,7 @@ std::string escapeQuoted(std::string_view s, char quote, bool c_escapes, LeadByt
     if (length > 1) {
       out += s.substr(at, length);
     } else if (is_lead(static_cast<unsigned char>(s[at]))) {
-      appendOctal(out, s[at]);  // it has no second byte, and none may follow
+      out += octalEscape(s[at]);  // it has no second byte, and none may follow
     } else {
       appendEscaped(out, s[at], at + 1 < s.size() ? s[at + 1] : '\0', c_escapes);
     }
@@ -86,6 +80,12 @@ std::string escapeQuoted(std::string_view s, char quote, bool c_escapes, LeadByt
 
 char* gen_escape_quoted(const char* s, char quote, bool c_escapes) {
   return s ? newCString(escapeQuoted(s, quote, c_escapes)) : nullptr;
+}
+
+std::string octalEscape(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + (byte >> 3 & 7)),
+          static_cast<char>('0' + (byte & 7))};
 }
 
 char* gen_dquote(const char* s) { return gen_escape_quoted(s, '"', false); }

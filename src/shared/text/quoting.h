@@ -23,6 +23,9 @@ std::string escapeQuoted(std::string_view s, char quote, bool c_escapes, LeadByt
 [[nodiscard]] char* gen_squote(const char* s);  // in single quotes, no C escapes
 [[nodiscard]] char* gen_escape(const char* s);  // C escapes, no quotes
 
+// A backslash and the three octal digits of `c`, which every reader of escapes decodes.
+std::string octalEscape(char c);
+
 // A plain copy unless `gen_needs_quotes`; then `gen_dquote`, or `s` between single quotes with nothing escaped.
 [[nodiscard]] char* gen_quote_if_needed(const char* s, bool use_double);
 
