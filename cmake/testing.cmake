@@ -28,3 +28,27 @@ function(add_test_suite name)
   gtest_discover_tests(${name}_test TEST_PREFIX "${name}." NO_PRETTY_VALUES
                        DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endfunction()
+
+# add_tests_in_code_page_932(<name> <suite>.<test>...)
+#
+# Runs these tests of <name>_test once more, under the name <name>.<suite>.<test>.In932, where Wine takes code page
+# 932 from the locale (Linux ignores it). Such an entry fails when its test skips.
+function(add_tests_in_code_page_932 name)
+  set(environment LC_ALL=ja_JP.UTF-8)
+  if(WIN32)
+    # Wine writes file names in the character set of the Linux locale, which must therefore exist: it is built here.
+    set(locales "${PROJECT_BINARY_DIR}/locales")
+    if(NOT TARGET locale_ja_jp)
+      add_custom_command(OUTPUT "${locales}/ja_JP.UTF-8/LC_CTYPE"
+                         COMMAND "${CMAKE_COMMAND}" -E make_directory "${locales}"
+                         COMMAND localedef -i ja_JP -f UTF-8 "${locales}/ja_JP.UTF-8")
+      add_custom_target(locale_ja_jp ALL DEPENDS "${locales}/ja_JP.UTF-8/LC_CTYPE")
+    endif()
+    list(APPEND environment "LOCPATH=${locales}")
+  endif()
+  foreach(test IN LISTS ARGN)
+    add_test(NAME ${name}.${test}.In932 COMMAND ${name}_test --gtest_filter=${test})
+    set_tests_properties(${name}.${test}.In932
+                         PROPERTIES ENVIRONMENT "${environment}" FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  endforeach()
+endfunction()

@@ -41,7 +41,7 @@ install_for() {
   case $preset in
     linux) packages+=(libunicorn-dev zlib1g-dev libbenchmark-dev) ;;
     sanitize) packages+=(libunicorn-dev zlib1g-dev clang libclang-rt-14-dev llvm) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 locales) ;;
     *) fail "no preset \"$preset\"; there are linux, sanitize and windows" ;;
   esac
   install_packages "${packages[@]}"

@@ -9,6 +9,7 @@
 #include "shared/text/duplicate.h"
 #include "shared/text/multibyte.h"
 #include "shared/text/numbers.h"
+#include "shared/text/quoting.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ const char* ut_find_comment(const char* p) {
       quote = '\0';
     } else if (*p == '\\' && p[1]) {
       ++p;
+    } else {
+      p += characterAt(p).size() - 1;
     }
   }
   return p;
@@ -166,6 +169,8 @@ char* ut_quote_string(const char* s) {
     const std::string_view character = characterAt(s);
     if (const char letter = ut_escape_letter(*s)) {
       quoted += {'\\', letter};
+    } else if (character.size() == 1 && platform::isLeadByte(static_cast<unsigned char>(*s))) {
+      quoted += octalEscape(*s);  // it has no second byte, and none may follow
     } else {
       quoted += character;
     }
@@ -190,10 +195,7 @@ char* ut_replace_all(char* text, const char* pattern, const char* replacement) {
   return gen_strdup(result.append(rest).c_str());
 }
 
-std::string_view characterAt(const char* p) {
-  const bool is_ascii = static_cast<unsigned char>(*p) < 0x80;
-  return {p, static_cast<size_t>(is_ascii ? 1 : std::max<int>(gen_mblen(p), 1))};
-}
+std::string_view characterAt(const char* p) { return {p, characterLength(p)}; }
 
 MacroReference macroReferenceAt(const char* p) {
   const char* brace = p[0] == '$' && p[1] == '{' ? std::strchr(p, '}') : nullptr;

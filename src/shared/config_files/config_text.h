@@ -53,7 +53,8 @@ char ut_escape_letter(char c);
 // pattern, that is `text`.
 [[nodiscard]] char* ut_replace_all(char* text, const char* pattern, const char* replacement);
 
-// The character at `p`: several bytes where the locale says so, and else one.
+// The character at `p`: several bytes where the system's code page or the locale says so (`characterLength`), and
+// else one.
 std::string_view characterAt(const char* p);
 
 // A reference ${NAME}, which runs to the first closing brace.

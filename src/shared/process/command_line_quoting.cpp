@@ -3,15 +3,6 @@
 #include "shared/text/ascii.h"
 #include "shared/text/duplicate.h"
 
-namespace {
-
-// The length of the character at `at`: 2 for a lead byte with a byte behind it.
-size_t characterLength(std::string_view text, size_t at, LeadByteTest is_lead) {
-  return at + 1 < text.size() && is_lead(static_cast<unsigned char>(text[at])) ? 2 : 1;
-}
-
-}  // namespace
-
 std::string quoteArgument(std::string_view argument, LeadByteTest is_lead) {
   std::string quoted = "\"";
   size_t backslashes = 0;
@@ -28,7 +19,7 @@ std::string quoteArgument(std::string_view argument, LeadByteTest is_lead) {
 char* gen_quote_arg(const char* argument) { return newCString(quoteArgument(viewOf(argument))); }
 
 std::string quoteArgumentIfNeeded(std::string_view argument, std::string_view also, LeadByteTest is_lead) {
-  const auto holds = [argument](std::string_view set) { return argument.find_first_of(set) != argument.npos; };
+  const auto holds = [=](std::string_view set) { return findCharacter(argument, set, 0, is_lead) != argument.npos; };
   return argument.empty() || holds(" \t\"") || holds(also) ? quoteArgument(argument, is_lead) : std::string(argument);
 }
 
@@ -39,7 +30,7 @@ std::string requoteCommand(std::string_view command, LeadByteTest is_lead) {
     length = characterLength(command, at, is_lead);
     const char c = command[at];
     if (length == 1 && c == '\\' && at + 1 < command.size()) length = 2;
-    if (length == 2) {
+    if (length > 1) {
       result += command.substr(at, length);
     } else if ((c == '\'' || c == '"') && (!open_quote || open_quote == c)) {
       open_quote = open_quote ? '\0' : c;

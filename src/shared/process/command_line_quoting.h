@@ -3,11 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/process.h"
+#include "shared/text/multibyte.h"
 
-// Windows command lines. The caller frees each `char*`. A character of two bytes is taken whole, by `is_lead` or the
-// active code page's test, so that a second byte that equals a backslash or a quote stays a part of it.
-using LeadByteTest = bool (*)(unsigned char byte);
+// Windows command lines. The caller frees each `char*`. A character of two bytes is taken whole (`characterLength`,
+// by `is_lead` or the system's code page), so that a second byte that equals a backslash or a quote stays a part of it.
 
 // In double quotes, such that a program finds exactly this one argument.
 std::string quoteArgument(std::string_view argument, LeadByteTest is_lead = platform::isLeadByte);

@@ -11,6 +11,7 @@
 #include "shared/process/command_line_quoting.h"
 #include "shared/text/ascii.h"
 #include "shared/text/compare.h"
+#include "shared/text/multibyte.h"
 #include "shared/text/quoting.h"
 
 int gen_hide_detached_children = 0;
@@ -47,7 +48,7 @@ bool isBatchFile(std::string name) {
 // The quoted first word and the arguments; no value when an argument cannot be passed safely.
 std::optional<std::string> commandLineOf(const std::string& first_word, const char* const* arguments, bool for_batch) {
   const auto is_unsafe = [for_batch](std::string_view word) {
-    return for_batch && word.find_first_of(kInterpreterCharacters) != word.npos;
+    return for_batch && findCharacter(word, kInterpreterCharacters) != word.npos;
   };
   if (is_unsafe(first_word) || first_word.find('"') != std::string::npos) return std::nullopt;
   std::string line = '"' + first_word + '"';

@@ -81,6 +81,27 @@ int gen_mblen(const char* text) {
   return length >= 0 ? length : 1;
 }
 
+size_t characterLength(std::string_view text, size_t at, LeadByteTest is_lead) {
+  const size_t rest = text.size() - at;
+  const auto byte = static_cast<unsigned char>(text[at]);
+  // No code page has a second byte below 0x40: a line end, a quote or a blank after a lead byte stays itself.
+  if (rest > 1 && is_lead(byte) && static_cast<unsigned char>(text[at + 1]) >= kLowestSecondByte) return 2;
+  if (!gen_ishighbit(byte)) return 1;
+  const int length = std::mblen(text.data() + at, std::min<size_t>(rest, 2 * longestCharacter()));
+  return length > 1 ? length : 1;
+}
+
+size_t characterLength(const char* p, LeadByteTest is_lead) {
+  return characterLength(viewOf(p, std::ptrdiff_t{2} * longestCharacter()), 0, is_lead);
+}
+
+size_t findCharacter(std::string_view text, std::string_view characters, size_t from, LeadByteTest is_lead) {
+  for (size_t at = from; at < text.size(); at += characterLength(text, at, is_lead)) {
+    if (characters.find(text[at]) != characters.npos) return at;
+  }
+  return text.npos;
+}
+
 const char* gen_mb_locate(const char* text, int n, GenMbMode mode, bool stop_at_invalid, int* offset, int* index,
                           int* length) {
   if (!text) return nullptr;

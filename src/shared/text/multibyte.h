@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
+#include "platform/process.h"
+
 // Text in the encoding of the C library's locale, where a character may take several bytes.
 
 // The longest character of the locale that `gen_setlocale` last set; 8 before that, and after a failure. The functions
@@ -17,6 +22,24 @@ enum GenMbMode : int {
   kMbAt = 1,    // the one that holds byte n
   kMbNext = 2,  // the first that starts behind byte n
 };
+
+// Whether a byte opens a character of two bytes, as `platform::isLeadByte` tells for the system's code page.
+using LeadByteTest = bool (*)(unsigned char byte);
+
+// The bytes of the character at `at` (within `text`) as every function that quotes, escapes or looks for a special
+// character takes it: two for a lead byte of the system's code page with a second byte behind it, which may equal a
+// backslash, '|' or '^'; else those of a character of the C library's locale; else one. A lead byte without a second
+// byte (before the end or before a byte below `kLowestSecondByte`) stands alone; quoting functions whose readers decode
+// octal escapes write such a byte as one, so that what they put after it cannot become its second byte.
+inline constexpr unsigned char kLowestSecondByte = 0x40;
+size_t characterLength(std::string_view text, size_t at, LeadByteTest is_lead = platform::isLeadByte);
+// The same at `p`, within a text that ends with a NUL (`*p` is not that NUL).
+size_t characterLength(const char* p, LeadByteTest is_lead = platform::isLeadByte);
+
+// Where the first character from `from` on that is one of the single bytes `characters` begins, or npos. The second
+// byte of a character is never one.
+size_t findCharacter(std::string_view text, std::string_view characters, size_t from = 0,
+                     LeadByteTest is_lead = platform::isLeadByte);
 
 // Finds a character, or the end of the text. The outputs, which may be null, get its offset, the number of characters
 // before it, and its length. Null for a null text.

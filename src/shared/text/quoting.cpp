@@ -39,35 +39,53 @@ void appendEscaped(std::string& out, char c, char next, bool c_escapes) {
   }
 }
 
+// Where the last character of `word` begins.
+size_t lastCharacterAt(std::string_view word) {
+  size_t last = 0;
+  for (size_t at = 0; at < word.size(); at += characterLength(word, at)) last = at;
+  return last;
+}
+
 }  // namespace
 
 char gen_quote_char_for(const char* s) {
   const std::string_view word = s;
-  if (word.starts_with('`') && word.ends_with('`')) return '\0';
-  if (word.empty() || word.find_first_of(" \t\n\v\f\r();") != kNotFound) return '"';
-  const bool has_double = word.find('"') != kNotFound;
-  const bool has_single = word.find('\'') != kNotFound;
+  const auto holds = [word](std::string_view set) { return findCharacter(word, set) != kNotFound; };
+  if (word.starts_with('`') && lastCharacterAt(word) == word.size() - 1 && word.ends_with('`')) return '\0';
+  if (word.empty() || holds(" \t\n\v\f\r();")) return '"';
+  const bool has_double = holds("\"");
+  const bool has_single = holds("'");
   if (has_double == has_single) return '\0';
   return has_double ? '\'' : '"';
 }
 
-bool gen_needs_quotes(const char* s) { return s && std::strpbrk(s, " \""); }
+bool gen_needs_quotes(const char* s) { return s && findCharacter(s, " \"") != kNotFound; }
 
-char* gen_escape_quoted(const char* s, char quote, bool c_escapes) {
-  if (!s) return nullptr;
+std::string escapeQuoted(std::string_view s, char quote, bool c_escapes, LeadByteTest is_lead) {
   std::string out;
   if (quote) out += quote;
-  while (*s) {
-    const int length = std::max(gen_mblen(s), 1);
+  for (size_t at = 0, length = 0; at < s.size(); at += length) {
+    length = characterLength(s, at, is_lead);
     if (length > 1) {
-      out.append(s, length);
+      out += s.substr(at, length);
+    } else if (is_lead(static_cast<unsigned char>(s[at]))) {
+      out += octalEscape(s[at]);  // it has no second byte, and none may follow
     } else {
-      appendEscaped(out, s[0], s[1], c_escapes);
+      appendEscaped(out, s[at], at + 1 < s.size() ? s[at + 1] : '\0', c_escapes);
     }
-    s += length;
   }
   if (quote) out += quote;
-  return newCString(out);
+  return out;
+}
+
+char* gen_escape_quoted(const char* s, char quote, bool c_escapes) {
+  return s ? newCString(escapeQuoted(s, quote, c_escapes)) : nullptr;
+}
+
+std::string octalEscape(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + (byte >> 3 & 7)),
+          static_cast<char>('0' + (byte & 7))};
 }
 
 char* gen_dquote(const char* s) { return gen_escape_quoted(s, '"', false); }
@@ -90,17 +108,24 @@ char gen_unescape_char(const char** cursor) {
   return named == kNotFound ? escape : kNamedControls[named];
 }
 
-char* gen_strip_unescape(const char* s, char drop, bool decode) {
-  if (!s) return nullptr;
+std::string stripUnescape(const char* s, char drop, bool decode, LeadByteTest is_lead) {
   std::string out;
-  while (*s) {
-    if (*s == drop) {
-      ++s;
+  for (const char* p = s; *p;) {
+    if (const size_t length = characterLength(p, is_lead); length > 1) {
+      out.append(p, length);
+      p += length;
+    } else if (const bool escapes_whole = decode && *p == '\\' && p[1] && characterLength(p + 1, is_lead) > 1;
+               *p == drop || escapes_whole) {
+      ++p;  // a backslash before a character of several bytes stands for that character
     } else {
-      out += decode ? gen_unescape_char(&s) : *s++;
+      out += decode ? gen_unescape_char(&p) : *p++;
     }
   }
-  return newCString(out);
+  return out;
+}
+
+char* gen_strip_unescape(const char* s, char drop, bool decode) {
+  return s ? newCString(stripUnescape(s, drop, decode)) : nullptr;
 }
 
 char* gen_strip_squotes(const char* s) { return gen_strip_unescape(s, '\'', true); }

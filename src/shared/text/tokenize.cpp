@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shared/text/duplicate.h"
+#include "shared/text/multibyte.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void cutAtSeparator(char* token, const char* seps, char** rest) {
 }
 
 const char* endOfWord(const char* at) {
-  for (bool quoted = false; *at && (quoted || *at != ' '); ++at) {
+  for (bool quoted = false; *at && (quoted || *at != ' '); at += characterLength(at)) {
     if (*at == '\\' && (at[1] == '"' || at[1] == '\\')) {
       ++at;
     } else if (*at == '"') {

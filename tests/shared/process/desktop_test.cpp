@@ -4,6 +4,7 @@
 
 #include "platform/command_line.h"
 #include "platform/desktop.h"
+#include "platform/process.h"
 #include "shared/core/clock.h"
 #include "shared/libcxxutil/process/change_dir.h"
 #include "shared/process/child.h"
@@ -44,6 +45,16 @@ TEST(Browser, AUrlAddsNoArgumentAndIsNoOption) {
           << line;
     }
   }
+}
+
+// Under Wine it runs in code page 932 too, where the second byte of 表 (95 5C) is not a backslash.
+TEST(Browser, ACharacterOfTwoBytesIsNoBackslash) {
+  if (!platform::isLeadByte(0x95)) GTEST_SKIP() << "The code page has no character 95 5C.";
+  const std::string folder = "C:\\\x95\x5c";
+  EXPECT_EQ(browserCommandWith("b.exe", folder), "b.exe " + folder);
+  EXPECT_EQ(browserCommandWith("b.exe", folder + "\\"), "b.exe " + folder + "%5C");
+  EXPECT_THAT(platform::splitCommandLine("b.exe \"" + folder + "\" next"),
+              testing::ElementsAre("b.exe", folder, "next"));
 }
 
 #ifdef _WIN32

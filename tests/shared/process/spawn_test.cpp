@@ -13,6 +13,7 @@
 #include "shared/process/command_line_quoting.h"
 #include "shared/process/resources.h"
 #include "shared/view_path/operations.h"
+#include "support/code_page_932.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"
 
@@ -31,9 +32,6 @@ std::pair<Words, std::string> awkwardArguments() {
   for (const std::string& word : words) printed += '[' + word + ']';
   return {words, printed};
 }
-
-// In code page 932, where the second byte of a character may be that of a backslash.
-bool isLeadByteOf932(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 int exitStatusOf(int process) {
   const platform::OwnedHandle owned(process);
@@ -94,6 +92,54 @@ TEST(Spawn, ACharacterOfTwoBytesArrivesWholeByEveryWayOfStartingAChild) {
   EXPECT_EQ(text.view(), printed);
   EXPECT_EQ(gen_system_to_file(childLine("args '" + word + "' next").c_str(), dir.path("out").c_str()), 0);
   EXPECT_EQ(dir.read("out"), printed);
+}
+
+// In code page 932 the second byte of ソ (83 5C) and 表 (95 5C) is that of a backslash. Under Wine this runs in that
+// code page too.
+TEST(Spawn, ACommandFileRunsFromAFolderWhoseCharactersEndInTheByteOfABackslash) {
+  if (!kOnWindows) GTEST_SKIP() << "There is no command interpreter here.";
+  if (!platform::isLeadByte(0x83)) GTEST_SKIP() << "The code page has no characters 83 5C and 95 5C.";
+  const TempDir dir;
+  const std::pair<std::string, std::u8string> folders[] = {{"\x83\x5c\x83\x74\x83\x67", u8"\u30bd\u30d5\u30c8"},
+                                                           {"\x95\x5c\x8e\xa6", u8"\u8868\u793a"}};
+  for (const auto& [folder, unicode] : folders) {
+    // The path functions would take the second byte of ソ for a separator.
+    ASSERT_TRUE(std::filesystem::create_directory(dir.native() / unicode));
+    static std::string temporary;
+    temporary = dir.path() + '\\' + folder;
+    const ScopedValue hook(
+        gen_tmpdir_hook, +[](const char*) { return temporary.c_str(); });
+    char* line = nullptr;
+    const OwnedString file(ut_make_command_file("@exit 7\r\n", &line));
+    const OwnedString owned_line(line);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(std::string_view(file.get()).starts_with(temporary + '\\')) << file.get();
+    EXPECT_EQ(gen_system_to_file(line, nullptr), 7) << line;
+    UTString text;
+    int status = -1;
+    EXPECT_TRUE(ut_run_to_string(&text, line, true, true, nullptr, &status)) << line;
+    EXPECT_EQ(status, 7) << line;
+  }
+}
+
+// In code page 932 the second byte of ポ (83 7C) is that of '|', and of タ (83 5E) that of '^'. Under Wine this runs
+// in that code page.
+TEST(Spawn, ABatchFileTakesWordsWhoseCharactersEndInTheByteOfAnInterpreterCharacter) {
+  if (!platform::isLeadByte(0x83)) GTEST_SKIP() << "The code page has no characters 83 7C and 83 5E.";
+  const TempDir dir;
+  const std::string port = "\x83\x7c\x81\x5b\x83\x67";
+  const std::string data = "\x83\x66\x81\x5b\x83\x5e";
+  const std::string printed = "[" + port + "][" + data + "]";
+  {
+    // A real program under that name, so that only a refusal can make the start fail.
+    const ScopedEnv interpreter("COMSPEC", std::nullopt);
+    const std::string batch = copyChild(dir, "a.bat");
+    EXPECT_EQ(Child({"args", port, data}, batch).run(), printed);
+    EXPECT_EQ(Child({"exec", batch, "args", port, data}).run(), printed);
+    EXPECT_FALSE(Child({"args", port + "|"}, batch).start());
+  }
+  const std::string batch = dir.write("run.bat", "@" + childLine("args %1 %2\r\n"));
+  EXPECT_EQ(Child({port, data}, batch).run(), printed);
 }
 
 TEST(Spawn, FindsAProgramAlongThePathWithoutItsExtension) {

@@ -6,6 +6,7 @@
 #include <clocale>
 
 #include "shared/format/printf.h"
+#include "support/code_page_932.h"
 #include "support/fresh_process.h"
 #include "support/system.h"
 #include "support/taken.h"
@@ -89,6 +90,46 @@ TEST(Multibyte, NullAndEmptyTextsHaveTheirOwnAnswers) {
   gen_put_u16(gen_put_u16(units, 0x12345), 'a');
   EXPECT_EQ(units[0], 0x2345);
   EXPECT_EQ(gen_wcslen16(units), 2);
+}
+
+// ポート and データ in code page 932: the second bytes of ポ and タ are those of '|' and '^'.
+TEST(Multibyte, OnlyAWholeCharacterIsFound) {
+  const struct {
+    std::string text;
+    size_t from;
+    size_t found;
+  } cases[] = {
+      {"\x83\x7c\x81\x5b\x83\x67", 0, std::string::npos},
+      {"\x83\x66\x81\x5b\x83\x5e", 0, std::string::npos},
+      {"\x83\x5e^", 0, 2},
+      {"a|\x83\x7c", 0, 1},
+      {"a|\x83\x7c|", 2, 4},
+      {"\x83", 0, std::string::npos},  // a lead byte at the end is a character of its own
+      {"\x83|", 0, std::string::npos},
+      {"\x83\x83|", 0, 2},
+  };
+  for (const auto& [text, from, found] : cases) {
+    EXPECT_EQ(findCharacter(text, "|^", from, isLeadByteOf932), found) << testing::PrintToString(text);
+  }
+  EXPECT_EQ(findCharacter("\x83|", "|^", 0, isNoLeadByte), 1);
+
+  EXPECT_EQ(characterLength("\x95\x5c", 0, isLeadByteOf932), 2);
+  EXPECT_EQ(characterLength("\x95", 0, isLeadByteOf932), 1);
+  EXPECT_EQ(characterLength("\x95\n", 0, isLeadByteOf932), 1);  // no second byte is below 0x40
+  EXPECT_EQ(characterLength("\x95\x40", 0, isLeadByteOf932), 2);
+  EXPECT_EQ(characterLength("\x95\x5c", 0, isNoLeadByte), 1);
+  EXPECT_EQ(characterLength("\\\x95\x5c", 0, isLeadByteOf932), 1);
+}
+
+// In UTF-8 no later byte is an ASCII one, so that a character of the locale may be taken whole too.
+TEST(Multibyte, ACharacterOfTheLocaleIsTakenWhole) {
+  inFreshProcess([] {
+    ASSERT_NE(gen_setlocale(LC_CTYPE, kOnWindows ? "Japanese_Japan.932" : "C.UTF-8"), nullptr);
+    const std::string alpha = kOnWindows ? "\x83\xBF" : "\xCE\xB1";
+    EXPECT_EQ(characterLength(alpha + "b", 0, isNoLeadByte), 2);
+    EXPECT_EQ(characterLength((alpha + "b").c_str(), isNoLeadByte), 2);
+    EXPECT_EQ(characterLength(alpha.substr(0, 1), 0, isNoLeadByte), 1);
+  });
 }
 
 }  // namespace

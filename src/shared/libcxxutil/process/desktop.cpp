@@ -14,6 +14,7 @@
 #include "shared/process/command_line_quoting.h"
 #include "shared/text/ascii.h"
 #include "shared/text/duplicate.h"
+#include "shared/text/multibyte.h"
 
 namespace {
 
@@ -21,14 +22,19 @@ constexpr std::string_view kPlaceholder = "%1";
 
 // Percent-encodes what would end the argument or begin an option, and final backslashes, which would escape a quote.
 std::string defused(std::string_view url, bool in_quotes) {
-  const size_t final_backslashes = url.find_last_not_of('\\') + 1;
+  size_t final_backslashes = 0;  // where they begin; the second byte of a character is none
+  for (size_t i = 0, length = 0; i < url.size(); i += length) {
+    length = characterLength(url, i);
+    if (length > 1 || url[i] != '\\') final_backslashes = i + length;
+  }
   std::string result;
-  for (size_t i = 0; i < url.size(); ++i) {
+  for (size_t i = 0, length = 0; i < url.size(); i += length) {
+    length = characterLength(url, i);
     const auto c = static_cast<unsigned char>(url[i]);
     const bool ends_argument = c == '"' || c < ' ' || (c == ' ' && (!in_quotes || i == 0));
     const bool begins_option = i == 0 && (c == '-' || c == '/');
     result += ends_argument || begins_option || i >= final_backslashes ? OwnedString(gen_asprintf("%%%02X", c)).get()
-                                                                       : std::string(1, url[i]);
+                                                                       : std::string(url.substr(i, length));
   }
   return result;
 }

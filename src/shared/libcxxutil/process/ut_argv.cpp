@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/process.h"
 #include "shared/core/allocation.h"
 #include "shared/libcxxutil/strings/ut_string_list.h"
 #include "shared/text/char_tests.h"
 #include "shared/text/compare.h"
 #include "shared/text/concatenate.h"
 #include "shared/text/duplicate.h"
+#include "shared/text/multibyte.h"
 #include "shared/text/quoting.h"
 
 namespace {
@@ -25,8 +25,8 @@ std::string takeArgument(const char*& line, bool decode_escapes) {
   for (char quote = '\0'; *line && (quote || !gen_isblank(*line));) {
     if (*line == '\\' && line[1] && decode_escapes) {
       argument += gen_unescape_char(&line);
-    } else if (line[1] && (*line == '\\' || platform::isLeadByte(static_cast<unsigned char>(*line)))) {
-      argument.append(std::exchange(line, line + 2), 2);
+    } else if (const size_t length = *line == '\\' && line[1] ? 2 : characterLength(line); length > 1) {
+      argument.append(std::exchange(line, line + length), length);
     } else if (const char c = *line++; c == quote) {
       quote = '\0';
     } else if (!quote && (c == '"' || c == '\'')) {

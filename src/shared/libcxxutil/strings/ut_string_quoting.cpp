@@ -4,30 +4,45 @@
 
 #include "shared/libcxxutil/strings/ut_string.h"
 #include "shared/text/ascii.h"
+#include "shared/text/multibyte.h"
 
 namespace {
 
-bool needsBackslash(char c) { return c == '\\' || c == '"'; }
+constexpr std::string_view kNeedBackslash = "\\\"";
 
 int lengthOf(const char* s) { return static_cast<int>(viewOf(s).size()); }
 
-}  // namespace
-
-int UTString::quotedLength(const char* s, int n) {
-  return n + 2 + static_cast<int>(std::count_if(s, s + n, needsBackslash));
+// How many of the characters need a backslash before them.
+int backslashesFor(std::string_view text) {
+  int count = 0;
+  for (size_t at = findCharacter(text, kNeedBackslash); at != text.npos;
+       at = findCharacter(text, kNeedBackslash, at + 1)) {
+    ++count;
+  }
+  return count;
 }
 
+}  // namespace
+
+int UTString::quotedLength(const char* s, int n) { return n + 2 + backslashesFor({s, static_cast<size_t>(n)}); }
+
 void UTString::writeQuoted(char* dst, const char* s, int n) {
+  const std::string_view text(s, n);
   *dst++ = '"';
-  for (const char c : std::string_view(s, n)) {
-    if (needsBackslash(c)) *dst++ = '\\';
-    *dst++ = c;
+  for (size_t at = 0; at < text.size();) {
+    const size_t special = findCharacter(text, kNeedBackslash, at);
+    const std::string_view plain = text.substr(at, special - at);
+    dst = std::copy(plain.begin(), plain.end(), dst);
+    if (special == text.npos) break;
+    *dst++ = '\\';
+    *dst++ = text[special];
+    at = special + 1;
   }
   *dst = '"';
 }
 
 bool UTString::needsQuotes(const char* s, int n) {
-  return viewOf(s, n).find_first_of(" \"'") != std::string_view::npos;
+  return findCharacter(viewOf(s, n), " \"'") != std::string_view::npos;
 }
 
 void UTString::assignQuoted(const char* s, int n) {

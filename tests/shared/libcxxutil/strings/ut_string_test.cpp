@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/process.h"
+
 namespace {
 
 // The same text as a plain string, as a full builder and as a builder with room to spare.
@@ -174,6 +176,16 @@ TEST(UTString, Quotes) {
   s.appendQuotedIfNeeded("it's");
   s.appendQuotedIfNeeded("c d", 1);
   EXPECT_EQ(s.view(), "a\tb\"it's\"c");
+}
+
+// Under Wine it runs in code page 932 too, where the second byte of 表 (95 5C) is not a backslash.
+TEST(UTString, QuotesACharacterOfTwoBytesWhole) {
+  if (!platform::isLeadByte(0x95)) GTEST_SKIP() << "The code page has no character 95 5C.";
+  UTString s;
+  s.assignQuoted("\x95\x5c\"\\");
+  EXPECT_EQ(s.view(), "\"\x95\x5c\\\"\\\\\"");
+  EXPECT_EQ(UTString::quotedLength("\x95\x5c\x95\x5c", 4), 6);
+  EXPECT_TRUE(UTString::needsQuotes("\x95\x5c'", -1));
 }
 
 TEST(UTString, Wraps) {
