@@ -145,8 +145,9 @@ char* gen_tmpname_in(const char* dir, char* buf1, const char* ext1, char* buf2, 
 
 char* gen_tmpnames(const char* dir, char* buf1, const char* ext1, char* buf2, const char* ext2, char* buf3,
                    const char* ext3) {
+  const OwnedString wanted(gen_strdup(dir));  // it may be the very text that the hook replaces
   const char* used = gen_tmpdir_hook(dir);
-  return namesIn(used, dir ? dir : used, buf1, ext1, buf2, ext2, buf3, ext3);
+  return namesIn(used, wanted ? wanted.get() : used, buf1, ext1, buf2, ext2, buf3, ext3);
 }
 
 char* gen_tmpname(const char* dir, char* buf, const char* ext) {
@@ -154,9 +155,11 @@ char* gen_tmpname(const char* dir, char* buf, const char* ext) {
 }
 
 char* gen_tmpname2(const char* dir, char* buf, const char* ext, const char* dir2, const char* ext2) {
-  const OwnedString second_dir(gen_strdup(dir2));  // it may be the very text that the hook replaces
+  // Either may be the very text that the hook replaces.
+  const OwnedString wanted(gen_strdup(dir));
+  const OwnedString second_dir(gen_strdup(dir2));
   const char* first_dir = gen_tmpdir_hook(dir);
-  WantedName first(first_dir, ext, dir ? dir : first_dir);
+  WantedName first(first_dir, ext, wanted ? wanted.get() : first_dir);
   WantedName second(second_dir ? second_dir.get() : first_dir, ext2, nullptr);
   settle({&first, &second});
   return first.handOver(buf);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "shared/core/host_info.h"
 #include "shared/core/scope_guard.h"
@@ -152,6 +153,42 @@ TEST(TemporaryName, ALongerTmpFailsIntoABufferSizedForTheCallersDirectory) {
       EXPECT_TRUE(room.untouched());
     }
   });
+}
+
+// The caller may name the directory by the text of the temporary directory, which the hook then replaces, in place
+// or in new storage.
+TEST(TemporaryName, ABufferIsSizedForTheCallersDirectoryAsItWasBeforeTheHook) {
+  using Make = char* (*)(const char* dir, char* buf);
+  const Make makers[] = {[](const char* dir, char* buf) { return gen_tmpname(dir, buf, "o"); },
+                         [](const char* dir, char* buf) { return gen_tmpname2(dir, buf, "o", nullptr, "p"); }};
+  for (const Make make : makers) {
+    for (const bool in_place : {true, false}) {
+      inFreshProcess([&] {
+        const TempDir dir;
+        const ScopedEnv not_imposed("BUILDER_TEMPORARY_NAME", std::nullopt);
+        const ScopedEnv no_tmp("TMP", std::nullopt);
+        const ScopedEnv no_temp("TEMP", std::nullopt);
+        const auto made = [&](size_t length) {
+          std::string below = "d";
+          while (dir.path(below).size() < length) below += dir.path(below).size() % 40 == 0 ? '/' : 'd';
+          std::filesystem::create_directories(dir.native(below));
+          return dir.path(below);
+        };
+        // The text keeps the storage of the longest directory that it has held.
+        if (in_place) std::ignore = gen_tmpdir(made(150).c_str());
+        const std::string caller = made(80);
+        const char* cached = gen_tmpdir(caller.c_str());
+        ASSERT_EQ(cached, caller);
+        const ScopedEnv longer_tmp("TMP", made(140));
+
+        constexpr size_t kGuard = 200;
+        const size_t room = caller.size() + 1 + 15 + 1 + 1;
+        std::string text(room + kGuard, '#');
+        EXPECT_EQ(make(cached, text.data()), nullptr) << in_place;
+        EXPECT_EQ(text.substr(room), std::string(kGuard, '#')) << in_place;
+      });
+    }
+  }
 }
 
 TEST_F(Temporary, DirectoriesCountInLettersThenDigits) {
