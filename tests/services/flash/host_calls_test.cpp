@@ -107,7 +107,7 @@ void HostCalls::checkBlocks() {
 void HostCalls::checkTargetFacts() {
   EXPECT_YIELDS(host_get_block_alignment(kTi), "get_block_alignment" + kTarget, "block_alignment:8", 8);
   EXPECT_YIELDS(host_get_agent_start_addr(kTi), "get_agent_start_addr" + kTarget, "addr:{ 0x120001000 }", kAddress);
-  EXPECT_YIELDS(host_get_target_ram_bytes(kTi), "get_target_ram_bytes" + kTarget, "bytes:4096", 4096);
+  EXPECT_YIELDS(host_get_target_ram_bytes(kTi), "get_target_ram_bytes" + kTarget, "bytes:4096", 4096U);
   EXPECT_YIELDS(host_is_big_endian(kTi), "is_big_endian" + kTarget, "big_endian:1", true);
   EXPECT_SENDS(host_set_big_endian(kTi, 1), "set_big_endian" + kTarget + "big_endian:0x1 ");
   EXPECT_YIELDS(host_target_ptr_bits(kTi, &error), "target_ptr_bits" + kTarget + "einfo_set:0x1 ", "bits:64", 64);

@@ -72,7 +72,7 @@ void host_get_blank_map(uint64_t bi, int32_t block, uint8_t* buffer, int32_t len
 
 int32_t host_get_block_alignment(uint64_t ti);
 uint64_t host_get_agent_start_addr(uint64_t ti);
-int32_t host_get_target_ram_bytes(uint64_t ti);
+uint32_t host_get_target_ram_bytes(uint64_t ti);
 // Cut to fit `len` bytes, and padded with NULs.
 void host_get_cpu_string(uint64_t ti, char* buf, int32_t len);
 void host_set_big_endian(uint64_t ti, int32_t big_endian);
