@@ -8,6 +8,8 @@ namespace platform {
 
 // Milliseconds since the system started; it wraps.
 uint32_t tickCount();
+// The same in 64 bits, which do not wrap.
+uint64_t tickCount64();
 // The wall clock in units of 100 ns since 1601.
 uint64_t wallClock();
 uint64_t timeStampCounter();

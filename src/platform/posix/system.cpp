@@ -15,7 +15,8 @@ namespace platform {
 
 using namespace std::chrono;
 
-uint32_t tickCount() { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); }
+uint32_t tickCount() { return static_cast<uint32_t>(tickCount64()); }
+uint64_t tickCount64() { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); }
 
 uint64_t wallClock() {
   using Units = duration<uint64_t, std::ratio<1, 10'000'000>>;

@@ -23,6 +23,7 @@ bool setProcessItem(const char* module, const char* function, int item, ULONG va
 }  // namespace
 
 uint32_t tickCount() { return GetTickCount(); }
+uint64_t tickCount64() { return GetTickCount64(); }
 
 uint64_t wallClock() {
   FILETIME now;

@@ -11,6 +11,7 @@
 int64_t (*gen_time_hook)(int64_t*) = gen_default_time;
 
 int ut_tick_ms() { return static_cast<int>(platform::tickCount()); }
+uint64_t ut_tick64_ms() { return platform::tickCount64(); }
 uint64_t ut_time_ms() { return platform::wallClock() / 10'000; }
 uint64_t ut_time_us() { return platform::wallClock() / 10; }
 

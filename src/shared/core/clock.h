@@ -4,6 +4,8 @@
 
 // Milliseconds since the system started. It wraps, so compare readings only by their signed difference.
 int ut_tick_ms();
+// The same in 64 bits, which do not wrap: for spans of 25 days and more.
+uint64_t ut_tick64_ms();
 
 // The wall clock since 1601, UTC.
 uint64_t ut_time_ms();

@@ -87,9 +87,9 @@ void HostCalls::checkBlocks() {
   EXPECT_YIELDS(host_f2_block_valid(kBi, 3), "f2_block_valid" + kBlock, "valid:1", true);
   EXPECT_YIELDS(host_get_page_bytes(kBi, 3), "get_page_bytes" + kBlock, "page_bytes:0x10001", 1);
   EXPECT_YIELDS(host_block_touched(kBi, 3), "block_touched" + kBlock, "touched:1", true);
-  EXPECT_YIELDS(host_get_block_erase_timeout_s(kBi), "get_block_erase_timeout_s" + kBank, "timeout_s:20", 20);
+  EXPECT_YIELDS(host_get_block_erase_timeout_s(kBi), "get_block_erase_timeout_s" + kBank, "timeout_s:20", 20U);
   EXPECT_YIELDS(host_get_timed_block(kBi), "get_timed_block" + kBank, "block:0xffffffff", -1);
-  EXPECT_YIELDS(host_block_erase_elapsed_s(kBi, 3), "block_erase_elapsed_s" + kBlock, "elapsed_s:4", 4);
+  EXPECT_YIELDS(host_block_erase_elapsed_s(kBi, 3), "block_erase_elapsed_s" + kBlock, "elapsed_s:4", 4U);
   EXPECT_SENDS(host_set_block_erase_timeout_s(kBi, 5), "set_block_erase_timeout_s" + kBank + "timeout_s:0x5 ");
   EXPECT_SENDS(host_start_block_timer(kBi, 3), "start_block_timer" + kBlock);
 
@@ -107,7 +107,7 @@ void HostCalls::checkBlocks() {
 void HostCalls::checkTargetFacts() {
   EXPECT_YIELDS(host_get_block_alignment(kTi), "get_block_alignment" + kTarget, "block_alignment:8", 8);
   EXPECT_YIELDS(host_get_agent_start_addr(kTi), "get_agent_start_addr" + kTarget, "addr:{ 0x120001000 }", kAddress);
-  EXPECT_YIELDS(host_get_target_ram_bytes(kTi), "get_target_ram_bytes" + kTarget, "bytes:4096", 4096);
+  EXPECT_YIELDS(host_get_target_ram_bytes(kTi), "get_target_ram_bytes" + kTarget, "bytes:4096", 4096U);
   EXPECT_YIELDS(host_is_big_endian(kTi), "is_big_endian" + kTarget, "big_endian:1", true);
   EXPECT_SENDS(host_set_big_endian(kTi, 1), "set_big_endian" + kTarget + "big_endian:0x1 ");
   EXPECT_YIELDS(host_target_ptr_bits(kTi, &error), "target_ptr_bits" + kTarget + "einfo_set:0x1 ", "bits:64", 64);

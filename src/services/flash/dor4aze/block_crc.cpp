@@ -23,7 +23,7 @@ constexpr uint8_t kErasedByte = 0xFF;
 uint64_t alignToWord(uint64_t address) { return (address + 3) & ~uint64_t{3}; }
 
 bool hasRamFor(uint64_t ti, AgentCode agent) {
-  return static_cast<uint32_t>(host_get_target_ram_bytes(ti)) >= alignToWord(agent.bytes) + kTableBytes;
+  return host_get_target_ram_bytes(ti) >= alignToWord(agent.bytes) + kTableBytes;
 }
 
 bool takesBreakpoint(uint64_t ti, uint64_t address, AgentCode agent) {

@@ -1,7 +1,5 @@
 #include "services/flash/dor4aze/erase.h"
 
-#include <algorithm>
-#include <climits>
 #include <optional>
 
 #include "services/flash/dor4aze/agents/images.h"
@@ -91,13 +89,14 @@ class TcmErase {
   }
 
   // All waits of one erase share the host's time limit and a second more, or the driver's own limit when the host
-  // gives none (0, or no such call). The limit is measured on a clock that setting the time of day does not move.
+  // gives none (0, or no such call). The host's limit is unsigned, and may be as long as 2^32 seconds with the
+  // second. It is measured on a clock that setting the time of day does not move.
   void waitUntilDone(uint32_t status_register) {
     if (probe_.failed()) return;
     if (!deadline_) {
-      const int64_t host_limit_s = host_get_block_erase_timeout_s(bi_);
-      const int64_t limit_s = host_limit_s == 0 ? kEraseLimitWithoutHostS : host_limit_s + 1;
-      deadline_.emplace(static_cast<int>(std::clamp<int64_t>(limit_s * 1000, 0, INT_MAX)));
+      const uint32_t host_limit_s = host_get_block_erase_timeout_s(bi_);
+      const int64_t limit_s = host_limit_s == 0 ? kEraseLimitWithoutHostS : int64_t{host_limit_s} + 1;
+      deadline_.emplace(limit_s * 1000);
     }
     while (!probe_.failed() && !(probe_.read32(status_register) & tcm::kDone)) {
       if (deadline_->hasPassed()) probe_.outcome().fail(EInfoId::kFailed, "Timeout erasing block %d", number_);

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int32_t kLeastRamBytes = 2048;
+constexpr uint32_t kLeastRamBytes = 2048;
 
 }  // namespace
 

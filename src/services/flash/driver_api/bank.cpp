@@ -81,11 +81,11 @@ uint16_t host_get_page_bytes(uint64_t bi, int32_t block) {
 
 bool host_block_touched(uint64_t bi, int32_t block) { return ask<bool>(&Server::send_block_touched, bi, block); }
 
-int32_t host_get_block_erase_timeout_s(uint64_t bi) {
+uint32_t host_get_block_erase_timeout_s(uint64_t bi) {
   return ask<uint32_t>(&Server::send_get_block_erase_timeout_s, bi);
 }
 
-void host_set_block_erase_timeout_s(uint64_t bi, int32_t timeout_s) {
+void host_set_block_erase_timeout_s(uint64_t bi, uint32_t timeout_s) {
   tell(&Server::send_set_block_erase_timeout_s, bi, timeout_s);
 }
 
@@ -93,7 +93,7 @@ void host_start_block_timer(uint64_t bi, int32_t block) { tell(&Server::send_sta
 
 int32_t host_get_timed_block(uint64_t bi) { return ask<uint32_t>(&Server::send_get_timed_block, bi); }
 
-int32_t host_block_erase_elapsed_s(uint64_t bi, int32_t block) {
+uint32_t host_block_erase_elapsed_s(uint64_t bi, int32_t block) {
   return ask<uint32_t>(&Server::send_block_erase_elapsed_s, bi, block);
 }
 

@@ -56,11 +56,12 @@ bool host_f2_block_valid(uint64_t bi, int32_t block);
 uint16_t host_get_page_bytes(uint64_t bi, int32_t block);
 bool host_block_touched(uint64_t bi, int32_t block);
 
-int32_t host_get_block_erase_timeout_s(uint64_t bi);
-void host_set_block_erase_timeout_s(uint64_t bi, int32_t timeout_s);
+// Seconds, as unsigned as the host's own figures.
+uint32_t host_get_block_erase_timeout_s(uint64_t bi);
+void host_set_block_erase_timeout_s(uint64_t bi, uint32_t timeout_s);
 void host_start_block_timer(uint64_t bi, int32_t block);
 int32_t host_get_timed_block(uint64_t bi);
-int32_t host_block_erase_elapsed_s(uint64_t bi, int32_t block);
+uint32_t host_block_erase_elapsed_s(uint64_t bi, int32_t block);
 
 // At most `len` bytes are copied. `*bytes_copied` is the host's own figure, which may say more.
 void host_get_block_buffer(uint64_t bi, int32_t block, uint8_t* buffer, int32_t len, int32_t* bytes_copied);
@@ -71,7 +72,7 @@ void host_get_blank_map(uint64_t bi, int32_t block, uint8_t* buffer, int32_t len
 
 int32_t host_get_block_alignment(uint64_t ti);
 uint64_t host_get_agent_start_addr(uint64_t ti);
-int32_t host_get_target_ram_bytes(uint64_t ti);
+uint32_t host_get_target_ram_bytes(uint64_t ti);
 // Cut to fit `len` bytes, and padded with NULs.
 void host_get_cpu_string(uint64_t ti, char* buf, int32_t len);
 void host_set_big_endian(uint64_t ti, int32_t big_endian);

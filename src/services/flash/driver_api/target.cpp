@@ -65,7 +65,7 @@ int32_t host_get_block_alignment(uint64_t ti) { return ask<uint32_t>(&Server::se
 
 uint64_t host_get_agent_start_addr(uint64_t ti) { return askAddress(&Server::send_get_agent_start_addr, ti); }
 
-int32_t host_get_target_ram_bytes(uint64_t ti) { return ask<uint32_t>(&Server::send_get_target_ram_bytes, ti); }
+uint32_t host_get_target_ram_bytes(uint64_t ti) { return ask<uint32_t>(&Server::send_get_target_ram_bytes, ti); }
 
 void host_get_cpu_string(uint64_t ti, char* buf, int32_t len) {
   const OwnedString cpu(ask<char*>(&Server::send_get_cpu_string, ti));

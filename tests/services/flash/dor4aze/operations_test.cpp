@@ -73,11 +73,13 @@ TEST_F(Operations, ProgramDirectWritesNothing) {
 
 TEST_F(Operations, TheDriverIsValidFrom2048BytesOfRam) {
   const Body bank = Body().u64("bi", addBank(0x1000000, {}, {}).handle);
-  for (const auto& [ram, text] : {std::pair(2048u, ""), {2047u, "Insufficient RAM to run the programming agent"}}) {
+  constexpr const char* kTooLittle = "Insufficient RAM to run the programming agent";
+  for (const auto& [ram, text] :
+       {std::pair(2048u, ""), {2047u, kTooLittle}, {0u, kTooLittle}, {0x80000000u, ""}, {0xFFFFFFFFu, ""}}) {
     target_.facts().ram_bytes = ram;
     const sim::Fields reply = host_.connection().request("driver_valid", bank);
-    EXPECT_EQ(reply.number("valid"), ram == 2048);
-    EXPECT_EQ(reply.string("err_msg"), text);
+    EXPECT_EQ(reply.number("valid"), *text == '\0') << ram;
+    EXPECT_EQ(reply.string("err_msg"), text) << ram;
   }
 }
 

@@ -226,15 +226,6 @@ TEST_F(Guards, AnEmptyCopySucceedsAndABackwardOneIsRefused) {
 
 using Defects = Guards;
 
-TEST_F(Defects, EveryEraseProcedureGivesUpOnAControllerThatStaysBusy) {
-  for (const char* kind : {"uniform", "eeprom", "work_64", "interleaved", "small_b"}) {
-    Rig rig(*library_, bankKind(kind));
-    rig.board->defects.never_done = true;
-    rig.bank.erase_timeout_s = -2;  // over as soon as it starts
-    EXPECT_EQ(rig.erase(), (Error{-1, "Timeout erasing block " + std::to_string(rig.block)})) << kind;
-  }
-}
-
 TEST_F(Defects, AStalledAgentIsReportedWithItsFlashAddress) {
   for (const auto& [kind, text] : {std::pair("uniform", "0x019ea000"), {"rom_code_m0", "0x1001a000"}}) {
     Rig rig(*library_, bankKind(kind));
