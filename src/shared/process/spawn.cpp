@@ -76,7 +76,9 @@ std::optional<std::string> interpretedCommand(const std::string& program, std::s
   return std::string(withoutLeadingBlanks(arguments.substr(kRunSwitch.size())));
 }
 
-uint32_t flagsForConsole() { return platform::hasConsole() ? 0 : platform::kDetachedProcess; }
+// With no console to share, a child gets one that has no window: a detached one would lose what the programs
+// that it starts write.
+uint32_t flagsForConsole() { return platform::hasConsole() ? 0 : platform::kNoWindow; }
 
 int exitStatusOf(int process) {
   if (process == 0) return -1;

@@ -44,7 +44,8 @@ extern int gen_quote_ampersand_args;
 int gen_wait_processes(int* exit_code, bool wait_for_all, int timeout_ms, const int* processes, int count);
 
 // Run a command to its end: its exit status, or -1. The output replaces `output_file`, which may be null; the option
-// letter 'q' leaves the child without standard handles.
+// letter 'q' leaves the child without standard handles. When this process has no console, the child gets one that has
+// no window.
 int gen_system_to_file(const char* text, const char* output_file);
 int gen_system_opts(const char* command_line, const char* options);
 inline int gen_system(const char* command_line) { return gen_system_opts(command_line, ""); }

@@ -13,6 +13,7 @@
 #include "shared/process/command_line_quoting.h"
 #include "shared/process/resources.h"
 #include "shared/view_path/operations.h"
+#include "support/fresh_process.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"
 
@@ -164,6 +165,31 @@ TEST(Spawn, TheInterpreterRunsBatchAndCommandFiles) {
   ASSERT_TRUE(file);
   EXPECT_EQ(gen_system_to_file(OwnedString(line).get(), nullptr), 7);
   EXPECT_TRUE(std::filesystem::remove(file.get()));
+}
+
+// As in the library's usual host, a program with windows only.
+TEST(Spawn, WithoutAConsoleTheRunnersGiveTheirChildrenOneWithoutAWindow) {
+  if (!kOnWindows) GTEST_SKIP() << "Every process has a console here.";
+  inFreshProcess([] {
+    giveUpConsole();
+    ASSERT_FALSE(platform::hasConsole());
+    const TempDir dir;
+    // What a program that the batch file starts writes reaches the runner's output.
+    const std::string batch = dir.write("starter.bat", "@" + childLine("args a b\r\n"));
+    const std::string line = '"' + batch + '"';
+    const auto to_stdout = +[](const char* command) {
+      int process = 0;
+      return ut_run_to_file(command, &process, nullptr, true, false, nullptr, false, nullptr) ? exitStatusOf(process)
+                                                                                              : -1;
+    };
+    for (const auto run :
+         {+[](const char* command) { return gen_system_to_file(command, nullptr); }, gen_system, to_stdout}) {
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(run(line.c_str()), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "[a][b]");
+    }
+    EXPECT_EQ(Child({}, batch).run(), "[a][b]");
+  });
 }
 
 TEST(Spawn, ABatchFileRunsFromAFolderWhoseNameTheInterpreterReadsAsCommands) {
