@@ -19,6 +19,8 @@ uint32_t newThreadSlotHolding(void* value) {
   return slot;
 }
 
+void giveUpConsole() { FreeConsole(); }
+
 #else
 
 #include <pthread.h>
@@ -51,5 +53,7 @@ uint32_t newThreadSlotHolding(void* value) {
   pthread_setspecific(slot, value);
   return slot;
 }
+
+void giveUpConsole() {}
 
 #endif

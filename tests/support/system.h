@@ -31,3 +31,6 @@ void setEnvironmentVariable(const std::string& name, const std::optional<std::st
 
 // A new slot of the system's storage for each thread, holding `value` for this one.
 uint32_t newThreadSlotHolding(void* value);
+
+// Leaves this process without a console, as a program with windows only is; Linux has no such thing.
+void giveUpConsole();

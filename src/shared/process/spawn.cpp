@@ -77,7 +77,17 @@ std::optional<std::string> interpretedCommand(const std::string& program, std::s
   return std::string(withoutLeadingBlanks(arguments.substr(kRunSwitch.size())));
 }
 
-uint32_t flagsForConsole() { return platform::hasConsole() ? 0 : platform::kDetachedProcess; }
+// Whether a command is nothing but the quoted name of a batch or command file, as the line that runs a command file
+// is. The interpreter would drop the quotes, and then read the names of some folders as commands.
+bool namesABatchFileAlone(std::string_view command) {
+  command = command.substr(0, command.find_last_not_of(kBlanks) + 1);
+  return command.size() > 2 && command.front() == '"' && command.find('"', 1) == command.size() - 1 &&
+         isBatchFile(std::string(command.substr(1, command.size() - 2)));
+}
+
+// With no console to share, a child gets one that has no window: a detached one would lose what the programs
+// that it starts write.
+uint32_t flagsForConsole() { return platform::hasConsole() ? 0 : platform::kNoWindow; }
 
 int exitStatusOf(int process) {
   if (process == 0) return -1;
@@ -174,7 +184,7 @@ int spawnCommandIn(const char* directory, const char* command, int* process, pla
   const char* interpreter = gen_getenv_nonempty("COMSPEC");
   if (interpreter && gen_hasext(program.c_str(), "bat")) {
     line = throughInterpreter(interpreter, line);
-  } else if (const auto command = interpretedCommand(program, arguments)) {
+  } else if (const auto command = interpretedCommand(program, arguments); command && namesABatchFileAlone(*command)) {
     line = throughInterpreter(program_word.c_str(), *command);
   }
   return gen_create_process(nullptr, line.c_str(), directory, process, handles.input, handles.output, handles.error,

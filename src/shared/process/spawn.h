@@ -33,7 +33,8 @@ extern int gen_quote_ampersand_args;
                                     uint32_t flags);
 
 // From a shell-style text, or from "cd DIRECTORY ; COMMAND", whose command is in Windows style. The text after the
-// "/c" of cmd.exe is the command that it runs, as it stands.
+// "/c" of cmd.exe runs as it would when typed there; only one that is nothing but the quoted name of a batch or command
+// file, as the line that runs a command file is, runs that file whatever its folder is called.
 [[nodiscard]] int gen_spawn_cmdline(const char* text, int* process, int input, int output, int error, uint32_t flags);
 // That second form, with the two parts apart.
 [[nodiscard]] int spawnCommandIn(const char* directory, const char* command, int* process,
@@ -44,7 +45,8 @@ extern int gen_quote_ampersand_args;
 int gen_wait_processes(int* exit_code, bool wait_for_all, int timeout_ms, const int* processes, int count);
 
 // Run a command to its end: its exit status, or -1. The output replaces `output_file`, which may be null; the option
-// letter 'q' leaves the child without standard handles.
+// letter 'q' leaves the child without standard handles. When this process has no console, the child gets one that has
+// no window.
 int gen_system_to_file(const char* text, const char* output_file);
 int gen_system_opts(const char* command_line, const char* options);
 inline int gen_system(const char* command_line) { return gen_system_opts(command_line, ""); }

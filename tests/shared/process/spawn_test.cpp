@@ -14,6 +14,7 @@
 #include "shared/process/resources.h"
 #include "shared/view_path/operations.h"
 #include "support/code_page_932.h"
+#include "support/fresh_process.h"
 #include "support/scoped_env.h"
 #include "support/stderr_of.h"
 
@@ -212,31 +213,114 @@ TEST(Spawn, TheInterpreterRunsBatchAndCommandFiles) {
   EXPECT_TRUE(std::filesystem::remove(file.get()));
 }
 
-TEST(Spawn, ABatchFileRunsFromAFolderWhoseNameTheInterpreterReadsAsCommands) {
+// As in the library's usual host, a program with windows only.
+TEST(Spawn, WithoutAConsoleTheRunnersGiveTheirChildrenOneWithoutAWindow) {
+  if (!kOnWindows) GTEST_SKIP() << "Every process has a console here.";
+  inFreshProcess([] {
+    giveUpConsole();
+    ASSERT_FALSE(platform::hasConsole());
+    const TempDir dir;
+    // What a program that the batch file starts writes reaches the runner's output.
+    const std::string batch = dir.write("starter.bat", "@" + childLine("args a b\r\n"));
+    const std::string line = '"' + batch + '"';
+    const auto to_stdout = +[](const char* command) {
+      int process = 0;
+      return ut_run_to_file(command, &process, nullptr, true, false, nullptr, false, nullptr) ? exitStatusOf(process)
+                                                                                              : -1;
+    };
+    for (const auto run :
+         {+[](const char* command) { return gen_system_to_file(command, nullptr); }, gen_system, to_stdout}) {
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(run(line.c_str()), 0);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "[a][b]");
+    }
+    EXPECT_EQ(Child({}, batch).run(), "[a][b]");
+  });
+}
+
+// Each starts a command line with its output going to the file `out`, and gives its exit status or -1.
+using LineStarter = int (*)(const std::string& line, const std::string& out, const std::string& directory);
+
+int startedInto(const std::string& line, const std::string& out, const std::string&) {
+  const platform::OwnedHandle file = platform::createOutputFile(out.c_str());
+  int process = 0;
+  return gen_spawn_cmdline(line.c_str(), &process, kNoHandle, file.get(), file.get(), 0) ? exitStatusOf(process) : -1;
+}
+
+int runToFile(const std::string& line, const std::string& out, const char* directory) {
+  int process = 0;
+  return ut_run_to_file(line.c_str(), &process, nullptr, true, true, out.c_str(), false, directory)
+             ? exitStatusOf(process)
+             : -1;
+}
+
+// The interpreter keeps the quotes of a command only in rare cases, and reads the name of a folder such as these as
+// commands where it drops them.
+TEST(Spawn, TheInterpreterRunsTheCallersLinesAsWrittenAndTheLibrarysWhateverTheFolder) {
   if (!kOnWindows) GTEST_SKIP() << "There is no command interpreter here.";
   const TempDir dir;
+  const std::pair<const char*, LineStarter> text_starters[] = {
+      {"gen_system_to_file", [](const std::string& line, const std::string& out,
+                                const std::string&) { return gen_system_to_file(line.c_str(), out.c_str()); }},
+      {"gen_spawn_cmdline", startedInto},
+      {"ut_run_to_file", [](const std::string& line, const std::string& out,
+                            const std::string&) { return runToFile(line, out, nullptr); }},
+      {"ut_run_to_file in a directory",
+       [](const std::string& line, const std::string& out, const std::string& directory) {
+         return runToFile(line, out, directory.c_str());
+       }},
+  };
+  int runs = 0;
   for (const std::string folder : {"my (dir)", "a@b c", "plain dir"}) {
     const std::string batch = dir.write(folder + "/run.bat", "@echo [%1]\r\n");
     EXPECT_EQ(Child({"a"}, batch).run(), "[a]\n") << folder;
     EXPECT_EQ(Child({}, batch).run(), "[]\n") << folder;
-    EXPECT_EQ(gen_system_to_file(('"' + batch + "\" a").c_str(), dir.path("out").c_str()), 0) << folder;
-    EXPECT_EQ(dir.read("out"), "[a]\r\n") << folder;
 
     // A command file goes where temporary files go.
     static std::string temporary;
     temporary = dir.path(folder);
     const ScopedValue hook(
         gen_tmpdir_hook, +[](const char*) { return temporary.c_str(); });
-    char* line = nullptr;
-    const OwnedString file(ut_make_command_file("@exit 7\r\n", &line));
-    const OwnedString owned_line(line);
+    char* command_file_line = nullptr;
+    const OwnedString file(ut_make_command_file("@echo [file]\r\n@exit 7\r\n", &command_file_line));
+    const OwnedString owned_line(command_file_line);
     ASSERT_TRUE(file) << folder;
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(file.get()).parent_path(), dir.native(folder)));
-    EXPECT_EQ(gen_system_to_file(line, nullptr), 7) << folder;
-    UTString text;
-    int status = -1;
-    EXPECT_TRUE(ut_run_to_string(&text, line, true, true, nullptr, &status)) << folder;
-    EXPECT_EQ(status, 7) << folder;
+    // Split into arguments.
+    for (const auto& [line, exit_status, printed] :
+         {std::tuple<std::string, int, std::string>{'"' + batch + "\" a", 0, "[a]\n"},
+          {command_file_line, 7, "[file]\n"}}) {
+      UTString text;
+      int status = -1;
+      EXPECT_TRUE(ut_run_to_string(&text, line.c_str(), true, true, nullptr, &status)) << line;
+      EXPECT_EQ(status, exit_status) << line;
+      EXPECT_EQ(text.view(), printed) << line;
+    }
+
+    const struct {
+      std::string line;
+      int status;
+      std::string printed;
+      bool in_windows_style;
+    } lines[] = {
+        // As a caller writes them, to run as they would when typed after the "/c".
+        {"cmd /c \"\"" + batch + "\" \"a b\"\"", 0, "[\"a b\"]\r\n", true},
+        {"cmd /c \"echo \"a b\"\"", 0, "\"a b\"\r\n", true},
+        // Those whose command for the interpreter the library composes: a batch file's, and that of a command file.
+        {'"' + batch + "\" a", 0, "[a]\r\n", true},
+        {'"' + batch + '"', 0, "[]\r\n", true},
+        {command_file_line, 7, "[file]\r\n", false},
+    };
+    for (const auto& [line, status, printed, in_windows_style] : lines) {
+      for (const auto& [name, start] : text_starters) {
+        // The command after a directory is in Windows style.
+        if (!in_windows_style && std::string_view(name).ends_with("directory")) continue;
+        // A new file each time: under Wine the hidden console of a child may hold it for a moment after its end.
+        const std::string out = "out" + std::to_string(++runs);
+        EXPECT_EQ(start(line, dir.path(out), dir.path(folder)), status) << name << ": " << line;
+        EXPECT_EQ(dir.read(out), printed) << name << ": " << line;
+      }
+    }
   }
 }
 
