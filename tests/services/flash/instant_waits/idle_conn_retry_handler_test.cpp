@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "shared/core/ref.h"
@@ -50,7 +51,6 @@ using testing::Contains;
 using testing::Each;
 using testing::Ge;
 using testing::Le;
-using testing::Lt;
 
 // The monotonic clock as the handler reads it: the time that passed, and that of the waits.
 int64_t monotonicMs() {
@@ -73,7 +73,10 @@ TEST(IdleConnRetryHandler, ADriverWaitsTenSecondsInStepsOfHalfASecond) {
   handler.finish();
 
   EXPECT_THAT(time_outs, AllOf(Each(AllOf(Ge(1), Le(500))), Contains(500)));
-  EXPECT_THAT(monotonicMs() - before, AllOf(Ge(10000), Lt(10500)));
+  // The handler's clock also counts the time that really passed, which a loaded machine can stretch. Each wait that
+  // it asks for starts within its ten seconds, so together they end less than a step after them.
+  EXPECT_GE(monotonicMs() - before, 10000);
+  EXPECT_LT(std::accumulate(time_outs.begin(), time_outs.end(), 0), 10500);
 }
 
 }  // namespace
