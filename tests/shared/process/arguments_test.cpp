@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/process.h"
 #include "shared/libcxxutil/process/ut_argv.h"
 #include "shared/libcxxutil/strings/ut_string_list.h"
 #include "shared/process/argument_file.h"
@@ -92,6 +93,14 @@ TEST(ArgumentVector, Splitting) {
   for (const char* word : {"-sh", "a b", "c\td"}) expected.pushBack(word);
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(*list == expected);
+}
+
+// Under Wine it runs in code page 932 too, where the second byte of 表 (95 5C) is not a backslash.
+TEST(ArgumentVector, ABackslashTakesAWholeCharacterOfTwoBytesWithIt) {
+  if (!platform::isLeadByte(0x95)) GTEST_SKIP() << "The code page has no character 95 5C.";
+  EXPECT_EQ(wordsOf(ArgumentVector("C:\\\x95\x5c next")), (Words{"C:\\\x95\x5c", "next"}));
+  EXPECT_EQ(wordsOf(ArgumentVector("'\\\x95\x5c' next")), (Words{"\\\x95\x5c", "next"}));
+  EXPECT_EQ(wordsOf(ArgumentVector("a\\\x95\x5cn b", false, true)), (Words{"a\x95\x5cn", "b"}));
 }
 
 TEST(ArgumentVector, Editing) {

@@ -23,10 +23,13 @@ int indexOf(char** argv, int count, const char* s) {
 std::string takeArgument(const char*& line, bool decode_escapes) {
   std::string argument;
   for (char quote = '\0'; *line && (quote || !gen_isblank(*line));) {
-    if (*line == '\\' && line[1] && decode_escapes) {
+    const bool escape = *line == '\\' && line[1];
+    if (escape && decode_escapes && characterLength(line + 1) == 1) {
       argument += gen_unescape_char(&line);
-    } else if (const size_t length = *line == '\\' && line[1] ? 2 : characterLength(line); length > 1) {
-      argument.append(std::exchange(line, line + length), length);
+    } else if (const size_t length = escape ? 1 + characterLength(line + 1) : characterLength(line); length > 1) {
+      // A backslash takes the whole character after it, and stands for that character when escapes are decoded.
+      const size_t dropped = escape && decode_escapes ? 1 : 0;
+      argument.append(std::exchange(line, line + length) + dropped, length - dropped);
     } else if (const char c = *line++; c == quote) {
       quote = '\0';
     } else if (!quote && (c == '"' || c == '\'')) {
