@@ -77,12 +77,14 @@ std::optional<std::string> interpretedCommand(const std::string& program, std::s
   return std::string(withoutLeadingBlanks(arguments.substr(kRunSwitch.size())));
 }
 
-// Whether a command is nothing but the quoted name of a batch or command file, as the line that runs a command file
-// is. The interpreter would drop the quotes, and then read the names of some folders as commands.
+// Whether a command is nothing but the quoted name of a batch or command file that is there, as the line that runs a
+// command file is. The interpreter would drop the quotes, and then read the names of some folders as commands. A
+// quoted command such as "echo x && run.bat" names no file, and runs as written.
 bool namesABatchFileAlone(std::string_view command) {
   command = command.substr(0, command.find_last_not_of(kBlanks) + 1);
-  return command.size() > 2 && command.front() == '"' && command.find('"', 1) == command.size() - 1 &&
-         isBatchFile(std::string(command.substr(1, command.size() - 2)));
+  if (command.size() <= 2 || command.front() != '"' || command.find('"', 1) != command.size() - 1) return false;
+  const std::string name(command.substr(1, command.size() - 2));
+  return isBatchFile(name) && gen_isprogram(name.c_str()) == 1;
 }
 
 // With no console to share, a child gets one that has no window: a detached one would lose what the programs

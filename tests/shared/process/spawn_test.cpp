@@ -306,6 +306,7 @@ TEST(Spawn, TheInterpreterRunsTheCallersLinesAsWrittenAndTheLibrarysWhateverTheF
         // As a caller writes them, to run as they would when typed after the "/c".
         {"cmd /c \"\"" + batch + "\" \"a b\"\"", 0, "[\"a b\"]\r\n", true},
         {"cmd /c \"echo \"a b\"\"", 0, "\"a b\"\r\n", true},
+        {"cmd /c \"echo [a]&& echo run.bat\"", 0, "[a]\r\nrun.bat\r\n", true},
         // Those whose command for the interpreter the library composes: a batch file's, and that of a command file.
         {'"' + batch + "\" a", 0, "[a]\r\n", true},
         {'"' + batch + '"', 0, "[]\r\n", true},
